@@ -1,0 +1,13 @@
+#include "engine/engine_state.h"
+
+EngineState& Engine() {
+    static EngineState state;
+    return state;
+}
+
+void ResetEngineState() { Engine() = EngineState{}; }
+
+void SetUpdateFrequency(float frequency) {
+    Engine().EngineUpdateFrequency = frequency;
+    Engine().EngineUpdateTime = 1000.0f / frequency;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The OpenGL state calls of blend modes and colours go through this table, so
+// tests can count or record them without a display.
+#include <GL/gl.h>
+
+struct GLStateFuncs {
+    void (*Enable)(GLenum) = nullptr;
+    void (*Disable)(GLenum) = nullptr;
+    void (*BlendFunc)(GLenum, GLenum) = nullptr;
+    void (*AlphaFunc)(GLenum, GLclampf) = nullptr;
+    void (*Color4ubv)(const GLubyte*) = nullptr;
+    void (*ClearColor)(GLclampf, GLclampf, GLclampf, GLclampf) = nullptr;
+    // Read-back of the extended driver's pixel grab; real by default so that
+    // tables built before it existed still read pixels.
+    void (*ReadPixels)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, GLvoid*) = glReadPixels;
+};
+
+// The table in use; initially the real OpenGL entry points.
+GLStateFuncs& GLState();
+GLStateFuncs RealGLStateFuncs();

@@ -1,0 +1,243 @@
+#include "platform/gl_renderer.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gl_funcs.h"
+
+void FlushOrphanTextures();  // renderer.cpp
+
+namespace {
+constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+}
+
+GLRenderer& GLMax2D() {
+    static GLRenderer renderer;
+    return renderer;
+}
+
+bool GLRenderer::SetGraphics(GraphicsTarget* target) {
+    target_ = target;
+    if (!target || !target->MakeCurrent()) return false;
+    FlushOrphanTextures();
+    width_ = target->PixelWidth();
+    height_ = target->PixelHeight();
+    vw_ = float(width_);
+    vh_ = float(height_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    SetupProjection();
+    // The cached state may not match a freshly made context.
+    InvalidateBlend();
+    SetBlend(2);
+    ApplyColor();
+    return true;
+}
+
+void GLRenderer::SetupProjection() {
+    glViewport(0, 0, width_, height_);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, vw_ > 0 ? vw_ : 1, vh_ > 0 ? vh_ : 1, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void GLRenderer::SetVirtualResolution(float w, float h) {
+    vw_ = w;
+    vh_ = h;
+    SetupProjection();
+}
+
+void GLRenderer::SetViewport(int x, int y, int w, int h) {
+    if (w <= 0 || h <= 0) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, height_ - y - h, w, h);
+}
+
+void GLRenderer::SetClsColor(int r, int g, int b) {
+    GLState().ClearColor(float(std::clamp(r, 0, 255)) / 255.0f, float(std::clamp(g, 0, 255)) / 255.0f,
+                         float(std::clamp(b, 0, 255)) / 255.0f, 1.0f);
+}
+
+void GLRenderer::Cls() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
+
+void GLRenderer::SetBlend(int mode) {
+    if (mode == blend_) return;
+    blend_ = mode;
+    GLStateFuncs& gl = GLState();
+    switch (mode) {
+        case 1:
+            gl.Disable(GL_BLEND);
+            gl.Enable(GL_ALPHA_TEST);
+            gl.AlphaFunc(GL_GEQUAL, 0.5f);
+            break;
+        case 3:
+            gl.Enable(GL_BLEND);
+            gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            gl.Disable(GL_ALPHA_TEST);
+            break;
+        case 4:
+            gl.Enable(GL_BLEND);
+            gl.BlendFunc(GL_SRC_ALPHA, GL_ONE);
+            gl.Disable(GL_ALPHA_TEST);
+            break;
+        case 5:
+            gl.Enable(GL_BLEND);
+            gl.BlendFunc(GL_DST_COLOR, GL_ZERO);
+            gl.Disable(GL_ALPHA_TEST);
+            break;
+        default:  // 2 solid and anything else
+            gl.Disable(GL_BLEND);
+            gl.Disable(GL_ALPHA_TEST);
+            break;
+    }
+}
+
+void GLRenderer::ApplyColor() {
+    GLubyte c[4] = {GLubyte(std::clamp(color_.r, 0, 255)), GLubyte(std::clamp(color_.g, 0, 255)),
+                    GLubyte(std::clamp(color_.b, 0, 255)), GLubyte(std::clamp(alpha_, 0.0f, 1.0f) * 255.0f)};
+    GLState().Color4ubv(c);
+}
+
+void GLRenderer::SetColor(int r, int g, int b) {
+    color_ = {r, g, b};
+    ApplyColor();
+}
+
+void GLRenderer::SetAlpha(float alpha) {
+    alpha_ = alpha;
+    ApplyColor();
+}
+
+void GLRenderer::SetRotation(float degrees) {
+    rotation_ = degrees;
+    SetScale(scale_x_, scale_y_);
+}
+
+void GLRenderer::SetScale(float sx, float sy) {
+    scale_x_ = sx;
+    scale_y_ = sy;
+    float c = std::cos(rotation_ * kDegToRad), s = std::sin(rotation_ * kDegToRad);
+    ix_ = c * sx;
+    iy_ = -s * sy;
+    jx_ = s * sx;
+    jy_ = c * sy;
+}
+
+void GLRenderer::Transform(float lx, float ly, float x, float y, float& ox, float& oy) const {
+    ox = lx * ix_ + ly * iy_ + x;
+    oy = lx * jx_ + ly * jy_ + y;
+}
+
+void GLRenderer::DrawImage(RendererImage& image, float x, float y, int frame) {
+    float w = float(image.Width()), h = float(image.Height());
+    DrawSubImageRect(image, x, y, w, h, 0, 0, w, h, image.HandleX(), image.HandleY(), frame);
+}
+
+void GLRenderer::DrawSubImageRect(RendererImage& image, float x, float y, float w, float h, float sx, float sy,
+                                  float sw, float sh, float hx, float hy, int frame) {
+    if (frame < 0 || frame >= image.Frames() || image.Width() <= 0 || image.Height() <= 0) return;
+    unsigned tex = image.Texture(frame);
+    float iw = float(image.Width()), ih = float(image.Height());
+    float u0 = sx / iw, v0 = sy / ih, u1 = (sx + sw) / iw, v1 = (sy + sh) / ih;
+    float x0 = -hx, y0 = -hy, x1 = w - hx, y1 = h - hy;
+    float px[4], py[4];
+    Transform(x0, y0, x, y, px[0], py[0]);
+    Transform(x1, y0, x, y, px[1], py[1]);
+    Transform(x1, y1, x, y, px[2], py[2]);
+    Transform(x0, y1, x, y, px[3], py[3]);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glBegin(GL_QUADS);
+    glTexCoord2f(u0, v0);
+    glVertex2f(px[0], py[0]);
+    glTexCoord2f(u1, v0);
+    glVertex2f(px[1], py[1]);
+    glTexCoord2f(u1, v1);
+    glVertex2f(px[2], py[2]);
+    glTexCoord2f(u0, v1);
+    glVertex2f(px[3], py[3]);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+}
+
+void GLRenderer::Quad(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3) {
+    glDisable(GL_TEXTURE_2D);
+    glBegin(GL_QUADS);
+    glVertex2f(x0, y0);
+    glVertex2f(x1, y1);
+    glVertex2f(x2, y2);
+    glVertex2f(x3, y3);
+    glEnd();
+}
+
+void GLRenderer::DrawRect(float x, float y, float w, float h) {
+    float px[4], py[4];
+    Transform(0, 0, x, y, px[0], py[0]);
+    Transform(w, 0, x, y, px[1], py[1]);
+    Transform(w, h, x, y, px[2], py[2]);
+    Transform(0, h, x, y, px[3], py[3]);
+    Quad(px[0], py[0], px[1], py[1], px[2], py[2], px[3], py[3]);
+}
+
+void GLRenderer::DrawOval(float x, float y, float w, float h) {
+    float rx = w / 2, ry = h / 2;
+    int segments = std::clamp(int(std::fabs(rx) + std::fabs(ry)), 12, 128);
+    glDisable(GL_TEXTURE_2D);
+    glBegin(GL_TRIANGLE_FAN);
+    float cx, cy;
+    Transform(rx, ry, x, y, cx, cy);
+    glVertex2f(cx, cy);
+    for (int i = 0; i <= segments; ++i) {
+        float a = float(i) * 6.28318530718f / float(segments);
+        float ox, oy;
+        Transform(rx + rx * std::cos(a), ry + ry * std::sin(a), x, y, ox, oy);
+        glVertex2f(ox, oy);
+    }
+    glEnd();
+}
+
+void GLRenderer::DrawLine(float x1, float y1, float x2, float y2) {
+    float ax, ay, bx, by;
+    Transform(0, 0, x1, y1, ax, ay);
+    Transform(x2 - x1, y2 - y1, x1, y1, bx, by);
+    glDisable(GL_TEXTURE_2D);
+    glBegin(GL_LINES);
+    glVertex2f(ax + 0.5f, ay + 0.5f);
+    glVertex2f(bx + 0.5f, by + 0.5f);
+    glEnd();
+}
+
+void GLRenderer::TileImage(RendererImage& image, float x, float y, int frame) {
+    float w = float(image.Width()), h = float(image.Height());
+    if (w <= 0 || h <= 0) return;
+    float startx = std::fmod(x - image.HandleX(), w), starty = std::fmod(y - image.HandleY(), h);
+    if (startx > 0) startx -= w;
+    if (starty > 0) starty -= h;
+    float saved_ix = ix_, saved_iy = iy_, saved_jx = jx_, saved_jy = jy_;
+    ix_ = 1, iy_ = 0, jx_ = 0, jy_ = 1;  // tiles are neither rotated nor scaled
+    for (float ty = starty; ty < vh_; ty += h)
+        for (float tx = startx; tx < vw_; tx += w) DrawSubImageRect(image, tx, ty, w, h, 0, 0, w, h, 0, 0, frame);
+    ix_ = saved_ix, iy_ = saved_iy, jx_ = saved_jx, jy_ = saved_jy;
+}
+
+Pixmap GLRenderer::GrabPixmap(int x, int y, int w, int h) {
+    int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
+    if (w <= 0 || h <= 0 || x1 <= x0 || y1 <= y0) return {};
+    Pixmap out(x1 - x0, y1 - y0, PixelFormat::RGBA8);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(x0, height_ - y1, out.Width(), out.Height(), GL_RGBA, GL_UNSIGNED_BYTE, out.PixelPtr());
+    return out.FlipY();  // OpenGL's first row is the bottom one
+}
+
+void GLRenderer::Flip(int) {
+    if (target_) target_->Present();
+}
