@@ -8,6 +8,7 @@ GLStateFuncs RealGLStateFuncs() {
     f.AlphaFunc = glAlphaFunc;
     f.Color4ubv = glColor4ubv;
     f.ClearColor = glClearColor;
+    f.ReadPixels = glReadPixels;
     return f;
 }
 

@@ -12,7 +12,7 @@ struct GLStateFuncs {
     void (*ClearColor)(GLclampf, GLclampf, GLclampf, GLclampf) = nullptr;
     // Read-back of the extended driver's pixel grab; real by default so that
     // tables built before it existed still read pixels.
-    void (*ReadPixels)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, GLvoid*) = glReadPixels;
+    void (*ReadPixels)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, GLvoid*) = nullptr;
 };
 
 // The table in use; initially the real OpenGL entry points.

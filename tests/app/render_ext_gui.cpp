@@ -1,0 +1,159 @@
+// Real pixels of the premultiplied blend modes and the pixel grab, drawn by the
+// 2-D renderer on Mesa under Xvfb.
+#include <gtest/gtest.h>
+#include <wx/glcanvas.h>
+#include <wx/wx.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "app/render_ext.h"
+#include "platform/gl_renderer.h"
+#include "platform/pixmap.h"
+#include "platform/renderer.h"
+#include "support/wx_test.h"
+
+namespace {
+
+constexpr int kSize = 64;
+
+class CanvasTarget : public GraphicsTarget {
+public:
+    CanvasTarget(wxGLCanvas* canvas, wxGLContext* context) : canvas_(canvas), context_(context) {}
+    bool MakeCurrent() override { return context_->SetCurrent(*canvas_); }
+    void Present() override { canvas_->SwapBuffers(); }
+    int PixelWidth() const override { return int(canvas_->GetClientSize().x * canvas_->GetContentScaleFactor()); }
+    int PixelHeight() const override { return int(canvas_->GetClientSize().y * canvas_->GetContentScaleFactor()); }
+
+private:
+    wxGLCanvas* canvas_;
+    wxGLContext* context_;
+};
+
+int Channel(uint32_t argb, int shift) { return int((argb >> shift) & 0xFF); }
+
+class RenderExtGuiTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static const int attribs[] = {WX_GL_RGBA, WX_GL_DOUBLEBUFFER, WX_GL_MIN_ALPHA, 1, WX_GL_DEPTH_SIZE, 16, 0};
+        frame_ = new wxFrame(nullptr, wxID_ANY, "render ext");
+        canvas_ = new wxGLCanvas(frame_, wxID_ANY, attribs, wxDefaultPosition, wxSize(kSize, kSize));
+        frame_->SetClientSize(kSize, kSize);
+        frame_->Show();
+        ASSERT_TRUE(WaitShown(canvas_, kSize, kSize));
+        context_ = new wxGLContext(canvas_);
+        target_ = new CanvasTarget(canvas_, context_);
+    }
+    static void TearDownTestSuite() {
+        GLMax2D().SetGraphics(nullptr);
+        delete target_;
+        delete context_;
+        frame_->Destroy();
+        PumpEvents();
+    }
+    void SetUp() override {
+        ASSERT_TRUE(GLMax2D().SetGraphics(target_));
+        ResetRenderExtState();
+        SetGraphicsDriverEXT(GLSprite2DDriverEXT());
+        BindSprite2DDriverEXT();
+        Pixmap white(16, 16);
+        white.Clear(0xFFFFFFFF);
+        image_ = RendererImage::FromPixmap(white);
+    }
+    void TearDown() override {
+        image_.reset();
+        ResetRenderExtState();
+    }
+    void Clear(int grey) {
+        SetClsColorEXT(grey, grey, grey, 1.0f);
+        GLMax2D().Cls();
+    }
+    uint32_t Pixel(int x, int y) {
+        Pixmap p = GrabPixmapEXT(x, y, 1, 1);
+        EXPECT_FALSE(p.IsNull());
+        return p.IsNull() ? 0 : p.ReadPixel(0, 0);
+    }
+
+    static wxFrame* frame_;
+    static wxGLCanvas* canvas_;
+    static wxGLContext* context_;
+    static CanvasTarget* target_;
+    RendererImagePtr image_;
+};
+
+wxFrame* RenderExtGuiTest::frame_ = nullptr;
+wxGLCanvas* RenderExtGuiTest::canvas_ = nullptr;
+wxGLContext* RenderExtGuiTest::context_ = nullptr;
+CanvasTarget* RenderExtGuiTest::target_ = nullptr;
+
+TEST_F(RenderExtGuiTest, HalfAlphaWhiteBlendsPremultiplied) {
+    struct Case {
+        int mode;
+        int background;
+        int expected;  // white at alpha 0.5 sends 127 per channel
+    } cases[] = {
+        {3, 0, 127},                 // alpha: 127 + 0
+        {4, 100, 227},               // light: 127 + 100
+        {5, 100, 50},                // shade: 127/255 * 100
+        {6, 100, 177},               // screen: 127 + 100 * (1 - 127/255)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Clear(c.background);
+        ResetBlendStateEXT();
+        SetBlendEXT(c.mode);
+        SetAlphaEXT(0.5f);
+        SetColorEXT(255, 255, 255);
+        GLMax2D().DrawImage(*image_, 16, 16);
+        uint32_t inside = Pixel(24, 24), outside = Pixel(4, 4);
+        for (int shift : {16, 8, 0}) {
+            EXPECT_NEAR(Channel(inside, shift), c.expected, 2);
+            EXPECT_EQ(Channel(outside, shift), c.background);
+        }
+    }
+}
+
+TEST_F(RenderExtGuiTest, GrabIsUprightClippedAndKeepsTheBlendMode) {
+    Clear(0);
+    ResetBlendStateEXT();
+    SetBlendEXT(2);
+    SetAlphaEXT(1.0f);
+    SetColorEXT(255, 255, 255);
+    GLMax2D().DrawImage(*image_, 0, 0);  // white square in the top-left corner
+    SetBlendEXT(3);
+
+    Pixmap top = GrabPixmapEXT(0, 0, kSize, kSize / 2);
+    ASSERT_FALSE(top.IsNull());
+    ASSERT_EQ(top.Width(), kSize);
+    ASSERT_EQ(top.Height(), kSize / 2);
+    EXPECT_EQ(top.ReadPixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(top.ReadPixel(15, 15) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(top.ReadPixel(0, 16) & 0xFFFFFF, 0u);
+    EXPECT_EQ(top.ReadPixel(16, 0) & 0xFFFFFF, 0u);
+
+    // The grab drew nothing and left the premultiplied alpha mode in force.
+    EXPECT_EQ(GetBlendEXT(), 3);
+    GLint src = 0, dst = 0;
+    glGetIntegerv(GL_BLEND_SRC, &src);
+    glGetIntegerv(GL_BLEND_DST, &dst);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_EQ(src, GL_ONE);
+    EXPECT_EQ(dst, GL_ONE_MINUS_SRC_ALPHA);
+
+    EXPECT_TRUE(GrabPixmapEXT(0, 0, 0, 8).IsNull());
+    EXPECT_TRUE(GrabPixmapEXT(0, 0, 8, -1).IsNull());
+    EXPECT_TRUE(GrabPixmapEXT(kSize, 0, 8, 8).IsNull());
+
+    Pixmap corner = GrabPixmapEXT(-8, -8, 32, 32);
+    ASSERT_EQ(corner.Width(), 24);
+    ASSERT_EQ(corner.Height(), 24);
+    EXPECT_EQ(corner.ReadPixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(corner.ReadPixel(16, 16) & 0xFFFFFF, 0u);
+    Pixmap far = GrabPixmapEXT(kSize - 8, kSize - 8, 32, 32);
+    EXPECT_EQ(far.Width(), 8);
+    EXPECT_EQ(far.Height(), 8);
+    EXPECT_EQ(GetBlendEXT(), 3);
+}
+
+}  // namespace
