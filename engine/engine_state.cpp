@@ -11,3 +11,7 @@ void SetUpdateFrequency(float frequency) {
     Engine().EngineUpdateFrequency = frequency;
     Engine().EngineUpdateTime = 1000.0f / frequency;
 }
+
+void EngineDebugLog(const std::string& line) {
+    if (Engine().DebugLog) Engine().DebugLog(line);
+}

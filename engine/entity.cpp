@@ -1,0 +1,488 @@
+#include "engine/entity.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "engine/shapes.h"
+#include "platform/renderer.h"
+
+veEntity* veChildList::at(std::size_t n) const {
+    veEntity* e = first_;
+    while (e && n--) e = e->link.next;
+    return e;
+}
+
+veEntity::veEntity(const veEntity& other) : std::enable_shared_from_this<veEntity>(other) {
+    *this = other;
+}
+
+veEntity& veEntity::operator=(const veEntity& other) {
+    if (this == &other) return *this;
+    // Tree links are kept: save them around the member-wise copy.
+    veEntity* keepparent = parent;
+    veEntity* keeproot = rootparent;
+    int keepcount = childcount;
+    x = other.x; y = other.y; oldx = other.oldx; oldy = other.oldy;
+    wx = other.wx; wy = other.wy; oldwx = other.oldwx; oldwy = other.oldwy;
+    z = other.z; oldz = other.oldz; relative = other.relative;
+    matrix = other.matrix; spawnmatrix = other.spawnmatrix;
+    rotvec = other.rotvec; speedvec = other.speedvec; gravvec = other.gravvec;
+    name = other.name;
+    r = other.r; g = other.g; b = other.b;
+    red = other.red; green = other.green; blue = other.blue;
+    oldred = other.oldred; oldgreen = other.oldgreen; oldblue = other.oldblue;
+    width = other.width; height = other.height;
+    weight = other.weight; gravity = other.gravity; baseweight = other.baseweight; oldweight = other.oldweight;
+    scalex = other.scalex; scaley = other.scaley; sizex = other.sizex; sizey = other.sizey;
+    oldscalex = other.oldscalex; oldscaley = other.oldscaley;
+    speed = other.speed; basespeed = other.basespeed; oldcs = other.oldcs; UpdateSpeed = other.UpdateSpeed;
+    direction = other.direction; directionlocked = other.directionlocked;
+    angle = other.angle; oldangle = other.oldangle;
+    relativeangle = other.relativeangle; oldrelativeangle = other.oldrelativeangle;
+    avatar = other.avatar;
+    frameoffset = other.frameoffset; framerate = other.framerate;
+    currentframe = other.currentframe; oldcurrentframe = other.oldcurrentframe;
+    animating = other.animating; animateonce = other.animateonce; animaction = other.animaction;
+    handlex = other.handlex; handley = other.handley; autocenter = other.autocenter;
+    oktorender = other.oktorender;
+    dob = other.dob; age = other.age; rptageA = other.rptageA; rptageC = other.rptageC;
+    acycles = other.acycles; ccycles = other.ccycles; oldage = other.oldage;
+    dead = other.dead; destroyed = other.destroyed; lifetime = other.lifetime; timediff = other.timediff;
+    AABB_Calculate = other.AABB_Calculate;
+    Collision_xmin = other.Collision_xmin; Collision_ymin = other.Collision_ymin;
+    Collision_xmax = other.Collision_xmax; Collision_ymax = other.Collision_ymax;
+    AABB_xmin = other.AABB_xmin; AABB_ymin = other.AABB_ymin;
+    AABB_xmax = other.AABB_xmax; AABB_ymax = other.AABB_ymax;
+    AABB_MaxWidth = other.AABB_MaxWidth; AABB_MaxHeight = other.AABB_MaxHeight;
+    AABB_MinWidth = other.AABB_MinWidth; AABB_MinHeight = other.AABB_MinHeight;
+    Radius_Calculate = other.Radius_Calculate;
+    Image_Radius = other.Image_Radius; Entity_Radius = other.Entity_Radius; Image_Diameter = other.Image_Diameter;
+    blendmode = other.blendmode; alpha = other.alpha; oldalpha = other.oldalpha;
+    runchildren = other.runchildren; pixelspersecond = other.pixelspersecond;
+    parent = keepparent;
+    rootparent = keeproot;
+    childcount = keepcount;
+    return *this;
+}
+
+namespace {
+void ClearRootLinks(veEntity* e, veEntity* gone) {
+    for (veEntity* c : e->children) {
+        if (c->rootparent == gone) c->rootparent = nullptr;
+        ClearRootLinks(c, gone);
+    }
+}
+}  // namespace
+
+veEntity::~veEntity() {
+    // Children still listed lose their link to this entity; shared ones are
+    // released (and end with it unless held elsewhere).
+    ClearRootLinks(this, this);
+    while (veEntity* c = children.first_) {
+        std::shared_ptr<veEntity> hold = Unlink(c);
+        if (c->parent == this) c->parent = nullptr;
+        if (c->rootparent == this) c->rootparent = nullptr;
+    }
+    if (link.owner) {
+        veEntity* owner = link.owner;
+        owner->Unlink(this);
+        --owner->childcount;
+    }
+}
+
+std::shared_ptr<veEntity> veEntity::Unlink(veEntity* e) {
+    for (veChildList::Cursor* w = children.walks_; w; w = w->outer)
+        if (w->next == e) w->next = e->link.next;
+    if (e->link.prev) e->link.prev->link.next = e->link.next;
+    else children.first_ = e->link.next;
+    if (e->link.next) e->link.next->link.prev = e->link.prev;
+    else children.last_ = e->link.prev;
+    --children.count_;
+    e->link.prev = e->link.next = e->link.owner = nullptr;
+    return std::move(e->link.hold);
+}
+
+void veEntity::ReleaseAllChildren() {
+    while (veEntity* c = children.first_) {
+        std::shared_ptr<veEntity> hold = Unlink(c);
+    }
+}
+
+// --- update family ----------------------------------------------------------
+
+void veEntity::Update() {
+    const float freq = EngineUpdateFrequency();
+    const bool zoomed = !relative && z != 1;
+    if (UpdateSpeed != 0 && speed != 0) {
+        pixelspersecond = speed / freq;
+        speedvec.x = float(SinDeg(direction) * pixelspersecond);
+        speedvec.y = float(CosDeg(direction) * pixelspersecond);
+        if (zoomed) {
+            x += speedvec.x * z;
+            y -= speedvec.y * z;
+        } else {
+            x += speedvec.x;
+            y -= speedvec.y;
+        }
+    }
+    if (weight != 0) {
+        gravity += weight / freq;
+        y += zoomed ? gravity / freq * z : gravity / freq;
+    }
+    if (relative) matrix = veMatrix2::Rotation(angle);
+    if (parent && relative) {
+        SetZ(parent->z);
+        matrix = matrix.transform(parent->matrix);
+        rotvec = parent->matrix.transformvector({x, y});
+        if (z != 1) {
+            wx = parent->wx + rotvec.x * z;
+            wy = parent->wy + rotvec.y * z;
+        } else {
+            wx = parent->wx + rotvec.x;
+            wy = parent->wy + rotvec.y;
+        }
+        relativeangle = parent->relativeangle + angle;
+    } else {
+        wx = x;
+        wy = y;
+    }
+    if (!parent) relativeangle = angle;
+    if (avatar && animating) {
+        currentframe += framerate / freq;
+        if (animateonce) {
+            if (currentframe > float(avatar->frames - 1)) currentframe = float(avatar->frames - 1);
+            else if (currentframe <= 0) currentframe = 0;
+        }
+    }
+    if (AABB_Calculate) UpdateBoundingBox();
+    if (Radius_Calculate) UpdateEntityRadius();
+    UpdateChildren();
+}
+
+void veEntity::MiniUpdate() {
+    matrix = veMatrix2::Rotation(angle);
+    if (parent && relative) {
+        SetZ(parent->z);
+        matrix = matrix.transform(parent->matrix);
+        veVector2 rv = parent->matrix.transformvector({x, y});
+        if (z != 1) {
+            wx = parent->wx + rv.x * z;
+            wy = parent->wy + rv.y * z;
+        } else {
+            wx = parent->wx + rv.x;
+            wy = parent->wy + rv.y;
+        }
+    } else {
+        if (parent) SetZ(parent->z);
+        wx = x;
+        wy = y;
+    }
+}
+
+void veEntity::UpdateChildren() {
+    ForEachChild([](veEntity& c) { c.Update(); });
+}
+
+void veEntity::Capture() {
+    oldz = z;
+    oldwx = wx;
+    oldwy = wy;
+    oldx = x;
+    oldy = y;
+    oldangle = angle;
+    oldrelativeangle = relativeangle;
+    oldscalex = scalex;
+    oldscaley = scaley;
+    oldcurrentframe = currentframe;
+}
+
+void veEntity::CaptureAll() {
+    Capture();
+    ForEachChild([](veEntity& c) { c.CaptureAll(); });
+}
+
+// --- bounds -----------------------------------------------------------------
+
+void veEntity::UpdateBoundingBox() {
+    Collision_xmin = AABB_MinWidth * scalex;
+    Collision_ymin = AABB_MinHeight * scaley;
+    Collision_xmax = AABB_MaxWidth * scalex;
+    Collision_ymax = AABB_MaxHeight * scaley;
+    if (z != 1) {
+        Collision_xmin *= z;
+        Collision_ymin *= z;
+        Collision_xmax *= z;
+        Collision_ymax *= z;
+    }
+    AABB_xmin = Collision_xmin;
+    AABB_ymin = Collision_ymin;
+    AABB_xmax = Collision_xmax;
+    AABB_ymax = Collision_ymax;
+    if (children.empty()) UpdateParentBoundingBox();
+}
+
+void veEntity::UpdateParentBoundingBox() {
+    if (!parent) return;
+    veEntity& p = *parent;
+    const float dx = wx - p.wx, dy = wy - p.wy;
+    p.AABB_xmax += std::max(0.0f, dx + AABB_xmax - p.AABB_xmax);
+    p.AABB_ymax += std::max(0.0f, dy + AABB_ymax - p.AABB_ymax);
+    p.AABB_xmin += std::min(0.0f, dx + AABB_xmin - p.AABB_xmin);
+    p.AABB_ymin += std::min(0.0f, dy + AABB_ymin - p.AABB_ymin);
+    p.UpdateParentBoundingBox();
+}
+
+void veEntity::UpdateEntityRadius() {
+    const TAnimImage* s = avatar.get();
+    const float sx = scalex * z, sy = scaley * z;
+    float radius = 0;
+    if (s) {
+        const int w = s->width, h = s->height;
+        const float mr = s->Max_Radius;
+        if (autocenter) {
+            if (mr == 0)
+                radius = GetDistance(float(w / 2) * sx, float(h / 2) * sy, float(w) * sx, float(h) * sy);
+            else
+                radius = std::max(mr * sx, mr * sy);
+        } else {
+            if (mr == 0)
+                radius = GetDistance(float(handlex) * sx, float(handley) * sy, float(w) * sx, float(h) * sy);
+            else
+                radius = GetDistance(float(handlex) * sx, float(handley) * sy, float(w / 2) * sx, float(h / 2) * sy) +
+                         std::max(mr * sx, mr * sy);
+        }
+    }
+    Image_Radius = radius;
+    Entity_Radius = Image_Radius;
+    Image_Diameter = Image_Radius * 2;
+    if (rootparent) UpdateRootParentEntityRadius();
+}
+
+void veEntity::UpdateRootParentEntityRadius() {
+    if (!rootparent || alpha == 0) return;
+    veEntity& root = *rootparent;
+    root.Entity_Radius += std::max(0.0f, GetDistance(wx, wy, root.wx, root.wy) + Image_Radius - root.Entity_Radius);
+}
+
+namespace {
+std::string FloatText(float v) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+}  // namespace
+
+void veEntity::UpdateParentEntityRadius() {
+    if (!parent || alpha == 0) return;
+    veEntity& p = *parent;
+    const float radius = children.empty() ? Image_Radius : Entity_Radius;
+    const float distance = GetDistance(wx, wy, p.wx, p.wy);
+    p.Entity_Radius += std::max(0.0f, distance + radius - p.Entity_Radius);
+    EngineDebugLog(name + " - Radius: " + FloatText(radius) + " | Distance to Parent: " + FloatText(distance));
+    p.UpdateParentEntityRadius();
+}
+
+void veEntity::AssignRootParent(veEntity* e) {
+    if (!e) return;
+    if (!parent) e->rootparent = this;
+    else parent->AssignRootParent(e);
+}
+
+// --- debug drawing ------------------------------------------------------------
+
+void veEntity::DrawBoundingBox() {
+    CurrentRenderer().DrawRect(wx + AABB_xmin, wy + AABB_ymin, AABB_xmax - AABB_xmin, AABB_ymax - AABB_ymin);
+}
+
+void veEntity::DrawImageBoundary() {
+    CurrentRenderer().DrawOval(wx - Image_Radius, wy - Image_Radius, Image_Radius * 2, Image_Radius * 2);
+}
+
+void veEntity::DrawEntityBoundary() {
+    CurrentRenderer().DrawOval(wx - Entity_Radius, wy - Entity_Radius, Entity_Radius * 2, Entity_Radius * 2);
+}
+
+void veEntity::Zoom(float delta) {
+    z += delta;
+    oldz = z;
+}
+
+// --- children ---------------------------------------------------------------
+
+void veEntity::AddChild(veEntity* e) {
+    if (!e || e == this) return;
+    // An ancestor as child would close a loop.
+    for (veEntity* a = parent; a; a = a->parent)
+        if (a == e) return;
+    std::shared_ptr<veEntity> hold = e->weak_from_this().lock();
+    if (e->link.owner) {
+        // One list at a time: it leaves the list it was in.
+        veEntity* old = e->link.owner;
+        old->Unlink(e);
+        --old->childcount;
+    }
+    e->link.owner = this;
+    e->link.prev = children.last_;
+    e->link.next = nullptr;
+    if (children.last_) children.last_->link.next = e;
+    else children.first_ = e;
+    children.last_ = e;
+    ++children.count_;
+    e->link.hold = std::move(hold);
+    e->parent = this;
+    e->Radius_Calculate = Radius_Calculate;
+    e->AssignRootParent(e);
+    ++childcount;
+}
+
+void veEntity::RemoveChild(veEntity* e) {
+    if (!e || e->link.owner != this) {
+        if (e && e->parent == this) e->parent = nullptr;
+        return;
+    }
+    std::shared_ptr<veEntity> hold = Unlink(e);
+    e->parent = nullptr;
+    --childcount;
+}
+
+void veEntity::Destroy() {
+    parent = nullptr;
+    avatar.reset();
+    rootparent = nullptr;
+    ForEachChild([](veEntity& c) { c.Destroy(); });
+    ReleaseAllChildren();
+    destroyed = 1;
+}
+
+void veEntity::ClearChildren() {
+    ForEachChild([](veEntity& c) { c.Destroy(); });
+    ReleaseAllChildren();
+    childcount = 0;
+}
+
+void veEntity::KillChildren() {
+    ForEachChild([](veEntity& c) {
+        c.KillChildren();
+        c.dead = 1;
+    });
+}
+
+// --- movement and accessors ---------------------------------------------------
+
+void veEntity::Rotate(float degrees) { angle += degrees; }
+void veEntity::Move(float dx, float dy) {
+    x += dx;
+    y += dy;
+}
+
+int veEntity::GetRed() const { return red; }
+void veEntity::SetRed(int v) { red = v; }
+int veEntity::GetGreen() const { return green; }
+void veEntity::SetGreen(int v) { green = v; }
+int veEntity::GetBlue() const { return blue; }
+void veEntity::SetBlue(int v) { blue = v; }
+void veEntity::SetEntityColor(int nred, int ngreen, int nblue) {
+    red = nred;
+    green = ngreen;
+    blue = nblue;
+}
+float veEntity::GetEntityAlpha() const { return alpha; }
+float veEntity::GetImageRadius() const { return Image_Radius; }
+float veEntity::GetEntityRadius() const { return Entity_Radius; }
+void veEntity::SetEntityAlpha(float v) { alpha = v; }
+void veEntity::SetX(float v) { x = v; }
+void veEntity::SetY(float v) { y = v; }
+void veEntity::SetZ(float v) { z = v; }
+float veEntity::GetX() const { return x; }
+float veEntity::GetY() const { return y; }
+void veEntity::SetPosition(float nx, float ny) {
+    x = nx;
+    y = ny;
+}
+void veEntity::SetWX(float v) { wx = v; }
+void veEntity::SetWY(float v) { wy = v; }
+void veEntity::SetAutoCenter(int v) { autocenter = v; }
+void veEntity::SetAngle(float v) { angle = v; }
+void veEntity::SetBlendMode(int v) { blendmode = v; }
+void veEntity::SetHandleX(int v) { handlex = v; }
+void veEntity::SetHandleY(int v) { handley = v; }
+void veEntity::SetName(const std::string& v) { name = v; }
+void veEntity::SetParent(veEntity* e) {
+    if (e) e->AddChild(this);
+}
+void veEntity::SetRelative(int v) { relative = v; }
+void veEntity::SetEntityScale(float sx, float sy) {
+    scalex = sx;
+    scaley = sy;
+}
+void veEntity::SetSpeed(float v) { speed = v; }
+float veEntity::GetSpeed() const { return speed; }
+int veEntity::GetRadiusCalculate() const { return Radius_Calculate; }
+void veEntity::SetRadiusCalculate(int v) {
+    Radius_Calculate = v;
+    ForEachChild([v](veEntity& c) { c.SetRadiusCalculate(v); });
+}
+float veEntity::GetFrameRate() const { return framerate; }
+void veEntity::SetFrameRate(float v) { framerate = v; }
+int veEntity::GetAnimating() const { return animating; }
+void veEntity::SetAnimating(int v) { animating = v; }
+float veEntity::GetCurrentFrame() const { return currentframe; }
+void veEntity::SetCurrentFrame(float v) { currentframe = v; }
+void veEntity::SetSprite(const std::shared_ptr<TAnimImage>& shape) {
+    avatar = shape;
+    const float w = shape ? float(shape->width) : 0.0f, h = shape ? float(shape->height) : 0.0f;
+    AABB_MaxWidth = w * 0.5f;
+    AABB_MaxHeight = h * 0.5f;
+    AABB_MinWidth = w * -0.5f;
+    AABB_MinHeight = h * -0.5f;
+}
+void veEntity::SetAnimateOnce(int v) { animateonce = v; }
+void veEntity::SetUpdateSpeed(int v) { UpdateSpeed = float(v); }
+float veEntity::GetAngle() const { return angle; }
+int veEntity::GetHandleX() const { return handlex; }
+int veEntity::GetHandleY() const { return handley; }
+int veEntity::GetBlendMode() const { return blendmode; }
+int veEntity::GetRelative() const { return relative; }
+const std::string& veEntity::GetName() const { return name; }
+void veEntity::GetEntityScale(float& sx, float& sy) const {
+    sx = scalex;
+    sy = scaley;
+}
+const std::shared_ptr<TAnimImage>& veEntity::GetSprite() const { return avatar; }
+veEntity* veEntity::GetParent() const { return parent; }
+const veChildList& veEntity::GetChildren() const { return children; }
+int veEntity::GetLifeTime() const { return lifetime; }
+void veEntity::SetLifeTime(int v) { lifetime = v; }
+float veEntity::GetAge() const { return age; }
+void veEntity::SetAge(float v) { age = v; }
+void veEntity::Decay(float ms) { age += ms; }
+float veEntity::GetWX() const { return wx; }
+float veEntity::GetWY() const { return wy; }
+float veEntity::GetEntityDirection() const { return direction; }
+void veEntity::SetEntityDirection(float v) { direction = v; }
+int veEntity::GetOKToRender() const { return oktorender; }
+void veEntity::SetOKToRender(int v) { oktorender = v; }
+bool veEntity::HasBoundingBox() const { return AABB_Calculate != 0; }
+void veEntity::CalculateBoundingBox(int v) { AABB_Calculate = v; }
+
+void veEntity::Render(float tween) {
+    if (oktorender && avatar && avatar->Image && avatar->frames > 0) {
+        Renderer2D& gfx = CurrentRenderer();
+        RendererImage& img = *avatar->Image;
+        if (autocenter) img.SetHandle(float(avatar->width / 2), float(avatar->height / 2));
+        else img.SetHandle(float(handlex), float(handley));
+        const float tz = TweenValues(oldz, z, tween);
+        gfx.SetBlend(blendmode);
+        gfx.SetAlpha(alpha);
+        gfx.SetColor(red, green, blue);
+        gfx.SetRotation(TweenValues(oldrelativeangle, relativeangle, tween));
+        gfx.SetScale(TweenValues(oldscalex, scalex, tween) * tz, TweenValues(oldscaley, scaley, tween) * tz);
+        int frame = int(TweenValues(oldcurrentframe, currentframe, tween)) % avatar->frames;
+        if (frame < 0) frame += avatar->frames;
+        DrawShapeFrame(*avatar, TweenValues(oldwx, wx, tween), TweenValues(oldwy, wy, tween), frame);
+    }
+    ForEachChild([tween](veEntity& c) { c.Render(tween); });
+}
+
+std::shared_ptr<veEntity> CreateEntity() { return std::make_shared<veEntity>(); }

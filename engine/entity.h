@@ -1,0 +1,295 @@
+#pragma once
+// veEntity: the node every effect, emitter and particle is built on. It moves by
+// fixed steps, places itself in the world through its parent and keeps the old
+// values that drawing tweens from.
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "engine/engine_state.h"
+#include "engine/vemath.h"
+
+class TAnimImage;
+class veEntity;
+
+// Children are an intrusive, ordered list: adding and removing never allocate
+// or search. A child made by std::shared_ptr is kept alive by the list while it
+// is listed; pooled particles (not made by shared_ptr) are owned by their pool.
+// Removing any child while the list is walked with ForEachChild is safe.
+class veChildList {
+public:
+    class iterator {
+    public:
+        explicit iterator(veEntity* e = nullptr) : e_(e) {}
+        veEntity* operator*() const { return e_; }
+        iterator& operator++();
+        bool operator==(const iterator& o) const { return e_ == o.e_; }
+        bool operator!=(const iterator& o) const { return e_ != o.e_; }
+
+    private:
+        veEntity* e_;
+    };
+
+    veChildList() = default;
+    // A copied entity starts without children; assigning keeps the target's own.
+    veChildList(const veChildList&) {}
+    veChildList& operator=(const veChildList&) { return *this; }
+
+    iterator begin() const { return iterator(first_); }
+    iterator end() const { return iterator(nullptr); }
+    veEntity* front() const { return first_; }
+    veEntity* back() const { return last_; }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    // The n-th child, or nullptr.
+    veEntity* at(std::size_t n) const;
+
+private:
+    friend class veEntity;
+    // One per walk in progress; removals move a cursor on past the removed child.
+    struct Cursor {
+        veEntity* next;
+        Cursor* outer;
+    };
+    veEntity* first_ = nullptr;
+    veEntity* last_ = nullptr;
+    std::size_t count_ = 0;
+    Cursor* walks_ = nullptr;
+};
+
+// This entity's place in its parent's child list. Never copied.
+struct veChildLink {
+    veChildLink() = default;
+    veChildLink(const veChildLink&) {}
+    veChildLink& operator=(const veChildLink&) { return *this; }
+    veEntity* prev = nullptr;
+    veEntity* next = nullptr;
+    veEntity* owner = nullptr;           // whose list holds this entity
+    std::shared_ptr<veEntity> hold;      // the list's reference, for shared entities
+};
+
+class veEntity : public std::enable_shared_from_this<veEntity> {
+public:
+    veEntity() = default;
+    // Copies take the values only: parent, root parent and children stay those
+    // of the target (none for a new copy).
+    veEntity(const veEntity& other);
+    veEntity& operator=(const veEntity& other);
+    virtual ~veEntity();
+
+    // --- fields, in declaration order ---------------------------------------
+    float x = 0, y = 0;
+    float oldx = 0, oldy = 0;
+    float wx = 0, wy = 0;
+    float oldwx = 0, oldwy = 0;
+    float z = 1;
+    float oldz = 1;
+    int relative = 1;
+    veMatrix2 matrix = veMatrix2::Identity();
+    veMatrix2 spawnmatrix = veMatrix2::Identity();
+    veVector2 rotvec;
+    veVector2 speedvec;
+    veVector2 gravvec;
+    std::string name;
+    int r = 0, g = 0, b = 0;
+    int red = 255, green = 255, blue = 255;
+    int oldred = 255, oldgreen = 255, oldblue = 255;
+    float width = 0, height = 0;
+    float weight = 0;
+    float gravity = 0;
+    float baseweight = 0;
+    float oldweight = 0;
+    float scalex = 1, scaley = 1;
+    float sizex = 1, sizey = 1;
+    float oldscalex = 1, oldscaley = 1;
+    float speed = 0;
+    float basespeed = 0;
+    float oldcs = 0;
+    float UpdateSpeed = 1;
+    float direction = 0;
+    int directionlocked = 0;
+    float angle = 0;
+    float oldangle = 0;
+    float relativeangle = 0;
+    float oldrelativeangle = 0;
+    std::shared_ptr<TAnimImage> avatar;
+    float frameoffset = 0;
+    float framerate = 1;
+    float currentframe = 0;
+    float oldcurrentframe = 0;
+    int animating = 0;
+    int animateonce = 0;
+    int animaction = 0;
+    int handlex = 0, handley = 0;
+    int autocenter = 1;
+    int oktorender = 1;
+    float dob = 0;
+    float age = 0;
+    float rptageA = 0, rptageC = 0;
+    int acycles = 0, ccycles = 0;
+    float oldage = 0;
+    int dead = 0;       // 0 alive, 1 dying, 2 asked to die at the next update
+    int destroyed = 0;
+    int lifetime = 0;
+    float timediff = 0;
+    int AABB_Calculate = 1;
+    float Collision_xmin = 0, Collision_ymin = 0, Collision_xmax = 0, Collision_ymax = 0;
+    float AABB_xmin = 0, AABB_ymin = 0, AABB_xmax = 0, AABB_ymax = 0;
+    float AABB_MaxWidth = 0, AABB_MaxHeight = 0, AABB_MinWidth = 0, AABB_MinHeight = 0;
+    int Radius_Calculate = 1;
+    float Image_Radius = 0;
+    float Entity_Radius = 0;
+    float Image_Diameter = 0;
+    veEntity* parent = nullptr;      // back-link, not owning
+    veEntity* rootparent = nullptr;  // back-link, not owning
+    veChildList children;
+    int childcount = 0;
+    int blendmode = 3;
+    float alpha = 1;
+    float oldalpha = 0;
+    int runchildren = 0;
+    float pixelspersecond = 0;
+
+    // --- update family -------------------------------------------------------
+    virtual void Update();
+    virtual void MiniUpdate();
+    virtual void UpdateChildren();
+    virtual void Capture();
+    virtual void CaptureAll();
+
+    // --- bounds --------------------------------------------------------------
+    virtual void UpdateBoundingBox();
+    virtual void UpdateEntityRadius();
+    virtual void UpdateParentEntityRadius();
+    virtual void UpdateRootParentEntityRadius();
+    virtual void UpdateParentBoundingBox();
+    virtual void AssignRootParent(veEntity* e);
+
+    // --- debug drawing through CurrentRenderer() -----------------------------
+    virtual void DrawBoundingBox();
+    virtual void DrawImageBoundary();
+    virtual void DrawEntityBoundary();
+
+    virtual void Zoom(float delta);
+
+    // --- children ------------------------------------------------------------
+    virtual void AddChild(veEntity* e);
+    virtual void Destroy();
+    virtual void RemoveChild(veEntity* e);
+    virtual void ClearChildren();
+    virtual void KillChildren();
+
+    // Calls f(child) for every child in order. A child may leave the list (or
+    // remove a sibling) during the call; the walk goes on with the next child
+    // still listed, and keeps a shared child alive until its call returns.
+    template <class F>
+    void ForEachChild(F&& f);
+
+    // --- movement ------------------------------------------------------------
+    virtual void Rotate(float degrees);
+    virtual void Move(float dx, float dy);
+
+    // --- accessors -----------------------------------------------------------
+    virtual int GetRed() const;
+    virtual void SetRed(int v);
+    virtual int GetGreen() const;
+    virtual void SetGreen(int v);
+    virtual int GetBlue() const;
+    virtual void SetBlue(int v);
+    virtual void SetEntityColor(int nred, int ngreen, int nblue);
+    virtual float GetEntityAlpha() const;
+    virtual float GetImageRadius() const;
+    virtual float GetEntityRadius() const;
+    virtual void SetEntityAlpha(float v);
+    virtual void SetX(float v);
+    virtual void SetY(float v);
+    virtual void SetZ(float v);
+    virtual float GetX() const;
+    virtual float GetY() const;
+    virtual void SetPosition(float nx, float ny);
+    virtual void SetWX(float v);
+    virtual void SetWY(float v);
+    virtual void SetAutoCenter(int v);
+    virtual void SetAngle(float v);
+    virtual void SetBlendMode(int v);
+    virtual void SetHandleX(int v);
+    virtual void SetHandleY(int v);
+    virtual void SetName(const std::string& v);
+    virtual void SetParent(veEntity* e);
+    virtual void SetRelative(int v);
+    virtual void SetEntityScale(float sx, float sy);
+    virtual void SetSpeed(float v);
+    virtual float GetSpeed() const;
+    virtual int GetRadiusCalculate() const;
+    virtual void SetRadiusCalculate(int v);
+    virtual float GetFrameRate() const;
+    virtual void SetFrameRate(float v);
+    virtual int GetAnimating() const;
+    virtual void SetAnimating(int v);
+    virtual float GetCurrentFrame() const;
+    virtual void SetCurrentFrame(float v);
+    virtual void SetSprite(const std::shared_ptr<TAnimImage>& shape);
+    virtual void SetAnimateOnce(int v);
+    virtual void SetUpdateSpeed(int v);
+    virtual float GetAngle() const;
+    virtual int GetHandleX() const;
+    virtual int GetHandleY() const;
+    virtual int GetBlendMode() const;
+    virtual int GetRelative() const;
+    virtual const std::string& GetName() const;
+    virtual void GetEntityScale(float& sx, float& sy) const;
+    virtual const std::shared_ptr<TAnimImage>& GetSprite() const;
+    virtual veEntity* GetParent() const;
+    virtual const veChildList& GetChildren() const;
+    virtual int GetLifeTime() const;
+    virtual void SetLifeTime(int v);
+    virtual float GetAge() const;
+    virtual void SetAge(float v);
+    virtual void Decay(float ms);
+    virtual float GetWX() const;
+    virtual float GetWY() const;
+    virtual float GetEntityDirection() const;
+    virtual void SetEntityDirection(float v);
+    virtual int GetOKToRender() const;
+    virtual void SetOKToRender(int v);
+    virtual bool HasBoundingBox() const;
+    virtual void CalculateBoundingBox(int v);
+
+    // Draws the shape tweened between the captured and current values, then the children.
+    virtual void Render(float tween);
+
+    static float TweenValues(float oldvalue, float current, float tween) {
+        return (current - oldvalue) * tween + oldvalue;
+    }
+
+    // This entity's place in its parent's list (not part of the entity's values).
+    veChildLink link;
+
+private:
+    friend class veChildList;
+    // Takes e out of this entity's list; the list's reference is handed back.
+    std::shared_ptr<veEntity> Unlink(veEntity* e);
+    void ReleaseAllChildren();
+};
+
+std::shared_ptr<veEntity> CreateEntity();
+
+inline veChildList::iterator& veChildList::iterator::operator++() {
+    e_ = e_->link.next;
+    return *this;
+}
+
+template <class F>
+void veEntity::ForEachChild(F&& f) {
+    struct Guard {
+        veChildList& list;
+        veChildList::Cursor cursor;
+        Guard(veChildList& l) : list(l), cursor{l.first_, l.walks_} { list.walks_ = &cursor; }
+        ~Guard() { list.walks_ = cursor.outer; }
+    } guard(children);
+    while (veEntity* c = guard.cursor.next) {
+        guard.cursor.next = c->link.next;
+        std::shared_ptr<veEntity> keep = c->link.hold;
+        f(*c);
+    }
+}
