@@ -1,0 +1,114 @@
+#pragma once
+// Attribute graphs: keys, the one evaluation rule every graph follows, the
+// compiled lookup tables read in the compiled update mode, and the Bezier
+// point functions shared with the graph editor.
+#include <memory>
+#include <vector>
+
+// One key of a graph. Frames are milliseconds (base graphs) or fractions of
+// the particle's life (over-lifetime graphs).
+class veAttributeNode {
+public:
+    float frame = 0;
+    float value = 0;
+    int isCurve = 0;
+    float c0x = 0, c0y = 0;  // left control point: shapes the segment ending here
+    float c1x = 0, c1y = 0;  // right control point: shapes the segment starting here
+
+    // Sign of (frame - other.frame); -1 when there is no other node.
+    int compare(const veAttributeNode* other) const;
+    void SetCurvePoints(float c0x, float c0y, float c1x, float c1y);
+    void ToggleCurve();
+};
+
+// Keys keep their identity across sorts and edits: the graph editor holds on
+// to the key each of its nodes edits.
+using veAttributeNodePtr = std::shared_ptr<veAttributeNode>;
+using veAttributeList = std::vector<veAttributeNodePtr>;
+
+// New nodes with every field of the given ones, in list order; empty slots are skipped.
+veAttributeList DuplicateKeys(const veAttributeList& keys);
+// Sorts ascending by frame with compare; keys of equal frame keep their order.
+void SortKeys(veAttributeList& keys);
+
+// The compiled lookup table of one graph. Never changed once built and shared
+// by every copy: compiling builds a new table and replaces the reference.
+class veEmitterArray {
+public:
+    std::vector<float> changes;
+    int lastframe = 0;
+    int life = 0;  // over-lifetime tables: the lifetime (ms) they were sampled over
+
+    veEmitterArray& Create(int length);  // zero-filled, lastframe = length - 1
+    int GetLastFrame() const { return lastframe; }
+};
+using veEmitterArrayPtr = std::shared_ptr<const veEmitterArray>;
+
+// A 2-D point with two linked control points; the graph editor's point
+// derives from it.
+class vePoint {
+public:
+    virtual ~vePoint() = default;
+
+    float x = 0, y = 0;
+    std::shared_ptr<vePoint> q0, q1;
+    int selected = 0;
+    int side = 0;
+
+    static std::shared_ptr<vePoint> Create(float x, float y);
+};
+
+// The editor's reach: base-graph keys live on a 100000 ms axis, and the
+// longest particle life it can produce is 4,000,000 ms. Values read from
+// files may lie far beyond; tables are sampled no further than this and later
+// ages read the last entry.
+inline constexpr int kMaxBaseTableTime = 100000;
+inline constexpr int kMaxOverLifetimeTableLife = 4000000;
+
+// float -> int truncating toward zero, saturated at the int range; NaN gives 0.
+int SaturateToInt(double x);
+
+// Evaluation of a graph at an age (whole ms). Over-lifetime graphs place their
+// keys at frame * lifetime; base graphs at frame. The clamp applies to curve
+// segments only; linear-only graphs never curve.
+struct GraphEval {
+    float ymin = 0, ymax = 0;
+    bool over_lifetime = false;
+    bool linear_only = false;
+};
+float EvaluateGraph(const veAttributeList& keys, const GraphEval& shape, int age, float lifetime = 0);
+
+// Table building (the compile_ methods). A base table samples every `step` ms
+// up to the last key in list order; an over-lifetime table every
+// OverLifetimeLookupStep ms across `longest_life`. An empty list gives a
+// one-entry table holding `empty_value`.
+veEmitterArrayPtr CompileBaseGraph(const veAttributeList& keys, const GraphEval& shape, float step, float empty_value);
+veEmitterArrayPtr CompileOverLifetimeGraph(const veAttributeList& keys, const GraphEval& shape, float longest_life);
+// A one-entry table: every read of it gives `value`.
+veEmitterArrayPtr SingleValueTable(float value);
+
+// Table reads (the get_ methods). A missing or empty table reads as `empty_value`;
+// indices below 0 read the first entry, past the end the last.
+float ReadBaseTable(const veEmitterArray* table, int index, float empty_value);
+float ReadOverLifetimeTable(const veEmitterArray* table, float age, float lifetime, float empty_value);
+
+// Curve segment between two keys at parameter t, y clamped to [ymin, ymax];
+// 0 when neither key is a curve or there is no previous key.
+float CurveValueBetween(const veAttributeNode* previous, const veAttributeNode* current, float t, float ymin,
+                        float ymax);
+
+vePoint QuadraticBezierPoint(const vePoint& p0, const vePoint& p1, const vePoint& p2, float t, float ymin, float ymax,
+                             int clampY);
+vePoint CubicBezierPoint(const vePoint& p0, const vePoint& p1, const vePoint& p2, const vePoint& p3, float t,
+                         float ymin, float ymax, int clampY);
+
+// Draw a segment as short straight lines with the current 2-D renderer.
+void DrawQuadraticBezierCurve(const vePoint& p0, const vePoint& p1, const vePoint& p2, float ylimitA, float ylimitB);
+void DrawCubicBezierCurve(const vePoint& p0, const vePoint& p1, const vePoint& p2, const vePoint& p3, float ylimitA,
+                          float ylimitB);
+
+// The sampling steps live in the engine state (engine/engine_state.h).
+void SetLookupStep(float step);
+void SetOverLifetimeLookupStep(float step);
+void InitLookupStepModule();
+void InitBezierModule();

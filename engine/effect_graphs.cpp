@@ -1,0 +1,70 @@
+#include "engine/effect_graphs.h"
+
+#include "engine/emitter_graphs.h"
+#include "engine/engine_state.h"
+
+veEffectGraphs::veEffectGraphs(const veEffectGraphs& other) : veEntity(other) {
+    for (const auto& row : kEffectGraphs) {
+        this->*row.keys = DuplicateKeys(other.*row.keys);
+        this->*row.table = other.*row.table;
+    }
+}
+
+veEffectGraphs& veEffectGraphs::operator=(const veEffectGraphs& other) {
+    if (this == &other) return *this;
+    veEntity::operator=(other);
+    for (const auto& row : kEffectGraphs) {
+        this->*row.keys = DuplicateKeys(other.*row.keys);
+        this->*row.table = other.*row.table;
+    }
+    return *this;
+}
+
+veAttributeNodePtr veEffectGraphs::AddKey(EffectGraph g, float frame, float value) {
+    auto key = std::make_shared<veAttributeNode>();
+    key->frame = frame;
+    key->value = value;
+    Keys(g).push_back(key);
+    return key;
+}
+
+float veEffectGraphs::InterpolateGraph(EffectGraph g, int age) const {
+    const GraphInfo& info = EffectGraphInfo(g);
+    const veAttributeList& keys = Keys(g);
+    if (keys.empty()) return info.empty;
+    return EvaluateGraph(keys, info.Eval(), age);
+}
+
+void veEffectGraphs::CompileGraph(EffectGraph g) {
+    const GraphInfo& info = EffectGraphInfo(g);
+    const float step = info.step == GraphStep::Lookup ? LookupStep() : OverLifetimeLookupStep();
+    SetTable(g, CompileBaseGraph(Keys(g), info.Eval(), step, info.empty));
+}
+
+float veEffectGraphs::GetGraph(EffectGraph g, int index) const {
+    return ReadBaseTable(Table(g).get(), index, EffectGraphInfo(g).empty);
+}
+
+void veEffectGraphs::sortall() {
+    for (const auto& row : kEffectGraphs) SortKeys(this->*row.keys);
+}
+
+void veEffectGraphs::compile_all() {
+    if (GraphIsSuper()) {
+        ForEachGraphMember([](veEffectGraphs& member) { member.compile_all(); });
+        return;
+    }
+    for (EffectGraph g : kEffectCompileOrder) CompileGraph(g);
+    ForEachGraphEmitter([](veEmitterGraphs& emitter) { emitter.compile_all(); });
+}
+
+void veEffectGraphs::compile_quick() {
+    if (GraphIsSuper()) {
+        ForEachGraphMember([](veEffectGraphs& member) { member.compile_quick(); });
+        return;
+    }
+    ForEachGraphEmitter([](veEmitterGraphs& emitter) {
+        emitter.Compile_Quick();
+        emitter.ResetByPassers();
+    });
+}

@@ -1,0 +1,111 @@
+#pragma once
+// The 47 attribute graphs of effects and emitters as rows of one table:
+// adding, evaluating, compiling, copying, sorting, file reading and writing
+// and the attribute list all walk these rows instead of naming each graph.
+#include <array>
+
+#include "engine/attribute_graph.h"
+
+class veEffectGraphs;
+class veEmitterGraphs;
+
+enum class GraphTime {
+    Base,          // key frames are ms of the effect's age
+    OverLifetime,  // key frames are fractions of a particle's life
+};
+
+enum class GraphStep {
+    Lookup,        // tables sampled every LookupStep ms
+    OverLifetime,  // tables sampled every OverLifetimeLookupStep ms
+};
+
+struct GraphInfo {
+    const char* name;    // the graph's list name
+    const char* method;  // suffix of its add, interpolate_, compile_ and get_ methods
+    const char* table;   // its compiled table's name
+    const char* xml;     // element name of its keys in library files
+    int code;            // attribute code of the list row that edits it; 0 for none
+    float ymin, ymax;    // clamp of curve segments
+    GraphTime time;
+    GraphStep step;
+    float empty;       // value of the graph without keys
+    bool linear_only;  // never curved nor clamped, and saved without curves
+
+    GraphEval Eval() const { return {ymin, ymax, time == GraphTime::OverLifetime, linear_only}; }
+};
+
+template <class Owner>
+struct GraphDescriptor {
+    GraphInfo info;
+    veAttributeList Owner::*keys;
+    veEmitterArrayPtr Owner::*table;
+};
+using EffectGraphDescriptor = GraphDescriptor<veEffectGraphs>;
+using EmitterGraphDescriptor = GraphDescriptor<veEmitterGraphs>;
+
+// Rows in the order their keys are written to library files.
+enum EffectGraph {
+    kEffectAmount,
+    kEffectLife,
+    kEffectSizex,
+    kEffectSizey,
+    kEffectVelocity,
+    kEffectWeight,
+    kEffectSpin,
+    kEffectAlpha,
+    kEffectEmissionAngle,
+    kEffectEmissionRange,
+    kEffectWidth,
+    kEffectHeight,
+    kEffectAngle,
+    kEffectStretch,
+    kEffectGlobalz,
+    kEffectGraphCount
+};
+
+enum EmitterGraph {
+    kEmitterLife,
+    kEmitterAmount,
+    kEmitterBaseSpeed,
+    kEmitterBaseWeight,
+    kEmitterSizex,
+    kEmitterSizey,
+    kEmitterBaseSpin,
+    kEmitterSplatter,
+    kEmitterLifeVariation,
+    kEmitterAmountVariation,
+    kEmitterVelVariation,
+    kEmitterWeightVariation,
+    kEmitterSizexVariation,
+    kEmitterSizeyVariation,
+    kEmitterSpinVariation,
+    kEmitterDirectionVariation,
+    kEmitterAlpha,
+    kEmitterVelocity,
+    kEmitterWeight,
+    kEmitterScalex,
+    kEmitterScaley,
+    kEmitterSpin,
+    kEmitterR,
+    kEmitterG,
+    kEmitterB,
+    kEmitterDirection,
+    kEmitterDirectionVariationOt,
+    kEmitterFramerate,
+    kEmitterStretch,
+    kEmitterGlobalVelocity,
+    kEmitterEmissionAngle,
+    kEmitterEmissionRange,
+    kEmitterGraphCount
+};
+
+extern const std::array<EffectGraphDescriptor, kEffectGraphCount> kEffectGraphs;
+extern const std::array<EmitterGraphDescriptor, kEmitterGraphCount> kEmitterGraphs;
+
+// compile_all's order: the life tables come first because the over-lifetime
+// tables are sized from them.
+extern const std::array<EffectGraph, kEffectGraphCount> kEffectCompileOrder;
+extern const std::array<EmitterGraph, kEmitterGraphCount> kEmitterCompileOrder;
+
+inline const GraphInfo& EffectGraphInfo(EffectGraph g) { return kEffectGraphs[g].info; }
+inline const GraphInfo& EmitterGraphInfo(EmitterGraph g) { return kEmitterGraphs[g].info; }
