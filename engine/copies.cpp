@@ -1,0 +1,391 @@
+#include "engine/copies.h"
+
+#include <mutex>
+
+#include "engine/particle.h"
+#include "engine/particle_manager.h"
+
+namespace {
+
+float BirthTime(const veParticleManager* manager) { return manager ? manager->CURRENT_TIME : 0.0f; }
+
+// Emitters among an effect's children, in child order.
+std::vector<const veEmitter*> EmittersOf(const veEffect& effect) {
+    std::vector<const veEmitter*> out;
+    for (veEntity* c : effect.children)
+        if (const auto* em = dynamic_cast<const veEmitter*>(c)) out.push_back(em);
+    return out;
+}
+
+std::vector<veEmitter*> EmittersOf(veEffect& effect) {
+    std::vector<veEmitter*> out;
+    for (veEntity* c : effect.children)
+        if (auto* em = dynamic_cast<veEmitter*>(c)) out.push_back(em);
+    return out;
+}
+
+void CopyEmitterKeys(const veEmitter& from, veEmitter& to) {
+    for (const auto& row : kEmitterGraphs) to.*row.keys = CopyAttributeNodes(from.*row.keys);
+}
+
+// The analysis flags; bypass_lifevariaton stays as it is (nothing reads it).
+void CopyAnalysis(const veEmitter& from, veEmitter& to) {
+    to.bypass_weight = from.bypass_weight;
+    to.bypass_speed = from.bypass_speed;
+    to.bypass_spin = from.bypass_spin;
+    to.bypass_directionvariation = from.bypass_directionvariation;
+    to.bypass_colour = from.bypass_colour;
+    to.b_red = from.b_red;
+    to.b_green = from.b_green;
+    to.b_blue = from.b_blue;
+    to.bypass_scalex = from.bypass_scalex;
+    to.bypass_scaley = from.bypass_scaley;
+    to.bypass_framerate = from.bypass_framerate;
+    to.bypass_stretch = from.bypass_stretch;
+    to.bypass_splatter = from.bypass_splatter;
+}
+
+enum class Depth { Deep, Light };
+
+veEffectPtr CopyEffect(const veEffect& src, veParticleManager* manager, int registerit, Depth depth);
+
+veEmitterPtr CopyEmitter(const veEmitter& src, veParticleManager* manager, Depth depth) {
+    veEmitterPtr e = NewBareEmitter();
+    e->dob = BirthTime(manager);
+    if (depth == Depth::Deep) CopyEmitterKeys(src, *e);
+
+    // The setters in this order: their side effects may depend on it.
+    e->setuseeffectemission(src.getuseeffectemission());
+    e->setimage(src.getimage());
+    e->setframe(src.getframe());
+    e->setangletype(src.getangletype());
+    e->setangleoffset(src.getangleoffset());
+    e->SetAngle(src.GetAngle());
+    e->SetBlendMode(src.GetBlendMode());
+    e->setParticlesrelative(src.getParticlesrelative());
+    e->setuniform(src.getuniform());
+    e->setlockangle(src.getlockangle());
+    e->setanglerelative(src.getanglerelative());
+    e->SetHandleX(src.GetHandleX());
+    e->SetHandleY(src.GetHandleY());
+    e->SetName(src.GetName());
+    e->setsingleparticle(src.getsingleparticle());
+    e->setvisible(src.getvisible());
+    e->setrandomcolor(src.getrandomcolor());
+    e->setzlayer(src.getzlayer());
+    e->setanimate(src.getanimate());
+    e->setrandomstartframe(src.getrandomstartframe());
+    e->setanimationdirection(src.getanimationdirection());
+    e->setframe(src.getframe());
+    e->setcolorrepeat(src.getcolorrepeat());
+    e->setalpharepeat(src.getalpharepeat());
+    e->setoneshot(src.getoneshot());
+    e->sethandlecenter(src.gethandlecenter());
+    e->setonce(src.getonce());
+    e->path = src.path;
+    e->groupparticles = src.groupparticles;
+    e->SetOKToRender(0);
+
+    CopyAnalysis(src, *e);
+
+    for (const auto& sub : src.effects)
+        if (sub) e->addeffect(CopyEffect(*sub, manager, 0, depth));
+
+    ShareEmitterArrays(src, *e);
+    return e;
+}
+
+veEffectPtr CopyEffect(const veEffect& src, veParticleManager* manager, int registerit, Depth depth) {
+    auto e = std::make_shared<veEffect>();
+    if (depth == Depth::Deep) {
+        for (const auto& row : kEffectGraphs) e.get()->*row.keys = CopyAttributeNodes(src.*row.keys);
+    } else {
+        // The angle is interpolated in both update modes; the rest is read from the tables.
+        e->effectangle_keys = CopyAttributeNodes(src.effectangle_keys);
+    }
+
+    e->class_ = src.class_;
+    e->lockaspect = src.lockaspect;
+    e->SetEllipseArc(src.ellipsearc);
+    e->setname(src.GetName());
+    e->setmgx(src.getmgx());
+    e->setmgy(src.getmgy());
+    e->setemitatpoints(src.getemitatpoints());
+    e->setemissiontype(src.getemissiontype());
+    e->setEffectlength(src.getEffectlength());
+    e->settraverseedge(src.gettraverseedge());
+    e->setendbehaviour(src.getendbehaviour());
+    e->setreversespawn(src.getreversespawn());
+    e->setdistancesetbylife(src.getdistancesetbylife());
+    e->sethandlecenter(src.gethandlecenter());
+    e->sethandlex(src.gethandlex());
+    e->sethandley(src.gethandley());
+
+    e->dob = BirthTime(manager);
+    e->setspawndirection();
+    e->assignParticleManager(manager);
+    e->path = src.path;
+    e->SetOKToRender(0);
+
+    if (depth == Depth::Deep && src.issuper) {
+        e->MakeSuper();
+        for (const auto& member : src.effects)
+            if (member) e->AddGroupedEffect(CopyEffect(*member, manager, 0, depth));
+    } else {
+        for (const veEmitter* em : EmittersOf(src)) {
+            veEmitterPtr c = CopyEmitter(*em, manager, depth);
+            c->setparentEffect(e.get());
+            e->AddChild(c.get());
+        }
+    }
+
+    ShareEffectArrays(src, *e);
+
+    if (registerit) {
+        if (depth == Depth::Deep && !e->directory) e->directory = std::make_unique<veEffect::Directory>();
+        e->AddEffect(e.get());
+    }
+    return e;
+}
+
+}  // namespace
+
+veAttributeList CopyAttributeNodes(const veAttributeList& list) { return DuplicateKeys(list); }
+
+void ShareEffectArrays(const veEffect& source, veEffect& target) {
+    for (const auto& row : kEffectGraphs) target.*row.table = source.*row.table;
+}
+
+void ShareEmitterArrays(const veEmitter& source, veEmitter& target) {
+    for (const auto& row : kEmitterGraphs) target.*row.table = source.*row.table;
+}
+
+veEffectPtr CopyEffectDeep(const veEffect& effect, veParticleManager* manager, int registerit) {
+    return CopyEffect(effect, manager, registerit, Depth::Deep);
+}
+
+veEmitterPtr CopyEmitterDeep(const veEmitter& emitter, veParticleManager* manager) {
+    return CopyEmitter(emitter, manager, Depth::Deep);
+}
+
+veEffectPtr CopyEffectForManager(const veEffect& effect, veParticleManager* manager, int registerit) {
+    return CopyEffect(effect, manager, registerit, Depth::Light);
+}
+
+veEmitterPtr CopyEmitterForManager(const veEmitter& emitter, veParticleManager* manager) {
+    return CopyEmitter(emitter, manager, Depth::Light);
+}
+
+void UpdateEffectFrom(veEffect* target, const veEffect* source) {
+    if (!target || !source) return;
+    veEffect& t = *target;
+    const veEffect& s = *source;
+
+    for (const auto& row : kEffectGraphs) t.*row.keys = CopyAttributeNodes(s.*row.keys);
+
+    t.class_ = s.class_;
+    t.SetEllipseArc(s.ellipsearc);
+    t.setmgx(s.getmgx());
+    t.setmgy(s.getmgy());
+    t.setemitatpoints(s.getemitatpoints());
+    t.setemissiontype(s.getemissiontype());
+    t.setEffectlength(s.getEffectlength());
+    t.settraverseedge(s.gettraverseedge());
+    t.setendbehaviour(s.getendbehaviour());
+    t.setreversespawn(s.getreversespawn());
+    t.setdistancesetbylife(s.getdistancesetbylife());
+    t.sethandlecenter(s.gethandlecenter());
+    t.sethandlex(s.gethandlex());
+    t.sethandley(s.gethandley());
+    t.setlockaspect(s.getlockaspect());
+    t.setspawndirection();
+
+    ShareEffectArrays(s, t);
+
+    // Paired by position: the target was copied from the source.
+    const std::vector<const veEmitter*> from = EmittersOf(s);
+    const std::vector<veEmitter*> to = EmittersOf(t);
+    for (std::size_t i = 0; i < from.size() && i < to.size(); ++i) {
+        const veEmitter& se = *from[i];
+        veEmitter& te = *to[i];
+        CopyEmitterKeys(se, te);
+        te.setuseeffectemission(se.getuseeffectemission());
+        te.setimage(se.getimage());
+        te.setframe(se.getframe());
+        te.setangletype(se.getangletype());
+        te.setangleoffset(se.getangleoffset());
+        te.SetAngle(se.GetAngle());
+        te.SetBlendMode(se.GetBlendMode());
+        te.setParticlesrelative(se.getParticlesrelative());
+        te.setuniform(se.getuniform());
+        te.setlockangle(se.getlockangle());
+        te.setanglerelative(se.getanglerelative());
+        te.SetHandleX(se.GetHandleX());
+        te.SetHandleY(se.GetHandleY());
+        te.setvisible(se.getvisible());
+        te.setsingleparticle(se.getsingleparticle());
+        te.setrandomcolor(se.getrandomcolor());
+        te.setzlayer(se.getzlayer());
+        te.setanimate(se.getanimate());
+        te.setrandomstartframe(se.getrandomstartframe());
+        te.setanimationdirection(se.getanimationdirection());
+        te.setframe(se.getframe());
+        te.setcolorrepeat(se.getcolorrepeat());
+        te.setalpharepeat(se.getalpharepeat());
+        te.setoneshot(se.getoneshot());
+        te.sethandlecenter(se.gethandlecenter());
+        te.setonce(se.getonce());
+        te.SetGroupParticles(se.getgroupparticles());
+        CopyAnalysis(se, te);
+        ShareEmitterArrays(se, te);
+    }
+}
+
+veEmitterPtr NewBareEmitter() { return std::make_shared<veEmitter>(); }
+
+std::unique_ptr<veParticle> CopyParticle(const veParticle& p) {
+    auto c = std::make_unique<veParticle>();
+    c->x = p.x;
+    c->y = p.y;
+    c->wx = p.wx;
+    c->wy = p.wy;
+    c->z = p.z;
+    c->emitter = p.emitter;
+    c->avatar = p.avatar;
+    c->parent = p.parent;
+    c->dob = p.dob;
+    c->angle = p.angle;
+    c->relativeangle = p.relativeangle;
+    c->scalex = p.scalex;
+    c->scaley = p.scaley;
+    c->scalevariationx = p.scalevariationx;
+    c->scalevariationy = p.scalevariationy;
+    c->red = p.red;
+    c->green = p.green;
+    c->blue = p.blue;
+    c->blendmode = p.blendmode;
+    c->alpha = p.alpha;
+    c->speed = p.speed;
+    c->direction = p.direction;
+    c->handlex = p.handlex;
+    c->handley = p.handley;
+    c->currentframe = p.currentframe;
+    c->relative = p.relative;
+    c->weight = p.weight;
+    c->weightvariation = p.weightvariation;
+    c->velvariation = p.velvariation;
+    c->spinvariation = p.spinvariation;
+    c->directionvariaion = p.directionvariaion;
+    c->emissionangle = p.emissionangle;
+    return c;
+}
+
+veEffectPtr CreateDefaultEffect(veEmitter* parentEmitter) {
+    auto e = std::make_shared<veEffect>();
+    e->setname("New Effect");
+    e->addamount(0, 1.0f);
+    e->addlife(0, 1.0f);
+    e->addsizex(0, 1.0f);
+    e->addsizey(0, 1.0f);
+    e->addvelocity(0, 1.0f);
+    e->addweight(0, 1.0f);
+    e->addspin(0, 1.0f);
+    e->addalpha(0, 1.0f);
+    e->addemissionangle(0, 0.0f);
+    e->addemissionrange(0, 0.0f);
+    e->addwidth(0, 1.0f);
+    e->addheight(0, 1.0f);
+    e->addangle(0, 0.0f);
+    if (parentEmitter) e->setparentEmitter(parentEmitter);
+    e->SetEllipseArc(360);
+    e->sethandlecenter(1);
+    return e;
+}
+
+veEmitterPtr CreateDefaultEmitter(veEffect* parentEffect) {
+    auto e = std::make_shared<veEmitter>();
+    e->SetName("New Particle");
+    e->addamount(0, 1);
+    e->addlife(0, 1000);
+    e->addsizex(0, 200);
+    e->addsizey(0, 200);
+    e->addalpha(0, 1);
+    e->addr(0, 255);
+    e->addg(0, 255);
+    e->addb(0, 255);
+    e->addscalex(0, 1);
+    e->addscaley(0, 1);
+    e->addframerate(0, 30);
+    e->addglobalvelocity(0, 1);
+    e->addbasespeed(0, 0);
+    e->addbasespin(0, 0);
+    e->addbaseweight(0, 0);
+    e->addvelvariation(0, 0);
+    e->addlifevariation(0, 0);
+    e->addamountvariation(0, 0);
+    e->addsizexvariation(0, 0);
+    e->addsizeyvariation(0, 0);
+    e->addspinvariation(0, 0);
+    e->adddirectionvariation(0, 0);
+    e->addweightvariation(0, 0);
+    e->addspin(0, 0);
+    e->addvelocity(0, 0);
+    e->addweight(0, 0);
+    e->adddirection(0, 0);
+    e->adddirectionvariationot(0, 0);
+    e->setuseeffectemission(1);
+    e->SetBlendMode(4);  // light
+    e->sethandlecenter(1);
+    e->setparentEffect(parentEffect);
+    return e;
+}
+
+std::unique_ptr<veParticleManager> CreateParticleManager(int particles, int layers) {
+    auto m = std::make_unique<veParticleManager>();
+    m->Create(particles, layers);
+    return m;
+}
+
+void InitParticleEngineModule() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        InitShapeImageModule();
+        InitBezierModule();
+        InitLookupStepModule();
+    });
+}
+
+TAnimImagePtr ShapeByIndex(const ShapeList* shapes, int index) {
+    if (!shapes) return nullptr;
+    for (const auto& s : *shapes)
+        if (s && s->largeindex == index) return s;
+    return nullptr;
+}
+
+TAnimImagePtr FindShapeByName(const ShapeList* shapes, std::string_view name) {
+    if (!shapes) return nullptr;
+    const std::string wanted = UpperName(name);
+    for (const auto& s : *shapes)
+        if (s && UpperName(std::string_view(s->name)) == wanted) return s;
+    return nullptr;
+}
+
+TAnimImagePtr GetShapeByName(const ShapeList* shapes, std::string_view name) { return FindShapeByName(shapes, name); }
+
+int ShapeNameExists(const ShapeList* shapes, std::string_view name) { return FindShapeByName(shapes, name) ? 1 : 0; }
+
+veAttributeNodePtr NextAttributeNode(const veAttributeNode* node, const veAttributeList& list) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == node && node) return i + 1 < list.size() ? list[i + 1] : nullptr;
+    return nullptr;
+}
+
+uint32_t CeilPowerOfTwo(uint32_t n) {
+    n -= 1;
+    n |= n >> 1;
+    n |= n >> 2;
+    n |= n >> 4;
+    n |= n >> 8;
+    n |= n >> 16;
+    return n + 1;
+}

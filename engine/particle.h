@@ -1,0 +1,137 @@
+#pragma once
+// veParticle: one live particle, taken from its manager's pool by spawning and
+// returned to it when its life is over. Particles are made once by the
+// manager and recycled; they are never shared.
+#include <cstddef>
+
+#include "engine/entity.h"
+
+class veEmitter;
+class veParticleManager;
+class veParticle;
+
+// An ordered list of particles linked through the particles themselves. A
+// particle is in at most one such list at a time (the pool, a draw list of the
+// manager or an effect's grouped list), so adding and leaving never allocate
+// or search, and a particle always knows which list holds it.
+class ParticleList {
+public:
+    class iterator {
+    public:
+        explicit iterator(veParticle* p = nullptr) : p_(p) {}
+        veParticle* operator*() const { return p_; }
+        iterator& operator++();
+        bool operator==(const iterator& o) const { return p_ == o.p_; }
+        bool operator!=(const iterator& o) const { return p_ != o.p_; }
+
+    private:
+        veParticle* p_;
+    };
+
+    ParticleList() = default;
+    ParticleList(const ParticleList&) = delete;
+    ParticleList& operator=(const ParticleList&) = delete;
+    ~ParticleList() { clear(); }
+
+    iterator begin() const { return iterator(first_); }
+    iterator end() const { return iterator(nullptr); }
+    veParticle* front() const { return first_; }
+    veParticle* back() const { return last_; }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    bool contains(const veParticle* p) const;
+
+    // Appends p; p first leaves the list it was in.
+    void push_back(veParticle* p);
+    // Takes p out when this list holds it; otherwise nothing happens.
+    void remove(veParticle* p);
+    // Unlinks every particle.
+    void clear();
+
+private:
+    veParticle* first_ = nullptr;
+    veParticle* last_ = nullptr;
+    std::size_t count_ = 0;
+};
+
+class veParticle : public veEntity {
+public:
+    veParticle() = default;
+    ~veParticle() override;
+    veParticle(const veParticle&) = delete;
+    veParticle& operator=(const veParticle&) = delete;
+
+    veEmitter* emitter = nullptr;  // back-link: the emitter that spawned it
+    float weightvariation = 0;
+    float scalevariationx = 0, scalevariationy = 0;
+    float gsizex = 0, gsizey = 0;
+    float velvariation = 0;
+    float velseed = 0;
+    float spinvariation = 0;
+    float directionvariaion = 0;
+    int timetracker = 0;
+    float randomdirection = 0;
+    float randomspeed = 0;
+    float emissionangle = 0;
+    int releasesingleparticle = 0;
+    veParticleManager* PM = nullptr;  // back-link: the manager whose pool holds it
+    int layer = 0;
+    int groupparticles = 0;
+    int effectlayer = 0;
+
+    // update replaces the entity's Update, destroy its Destroy, setx/sety/setz
+    // its SetX/SetY/SetZ.
+    void Update() override;
+    void Destroy() override;
+    void SetX(float v) override;
+    void SetY(float v) override;
+    void SetZ(float v) override;
+    virtual void reset();
+
+    // The list that holds the particle, if any.
+    const ParticleList* List() const { return list_; }
+    // True between the manager's grab and its release.
+    bool InUseByPool() const { return taken_; }
+
+private:
+    friend class ParticleList;
+    friend class veParticleManager;
+    veParticle* list_prev_ = nullptr;
+    veParticle* list_next_ = nullptr;
+    ParticleList* list_ = nullptr;
+    bool taken_ = false;
+};
+
+inline ParticleList::iterator& ParticleList::iterator::operator++() {
+    p_ = p_->list_next_;
+    return *this;
+}
+
+inline bool ParticleList::contains(const veParticle* p) const { return p && p->list_ == this; }
+
+inline void ParticleList::remove(veParticle* p) {
+    if (!contains(p)) return;
+    if (p->list_prev_) p->list_prev_->list_next_ = p->list_next_;
+    else first_ = p->list_next_;
+    if (p->list_next_) p->list_next_->list_prev_ = p->list_prev_;
+    else last_ = p->list_prev_;
+    p->list_prev_ = p->list_next_ = nullptr;
+    p->list_ = nullptr;
+    --count_;
+}
+
+inline void ParticleList::push_back(veParticle* p) {
+    if (!p) return;
+    if (p->list_) p->list_->remove(p);
+    p->list_ = this;
+    p->list_prev_ = last_;
+    p->list_next_ = nullptr;
+    if (last_) last_->list_next_ = p;
+    else first_ = p;
+    last_ = p;
+    ++count_;
+}
+
+inline void ParticleList::clear() {
+    while (first_) remove(first_);
+}
