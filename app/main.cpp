@@ -1,38 +1,26 @@
-#include <wx/glcanvas.h>
-#include <wx/wx.h>
+#include <cstdio>
+#include <cstdlib>
 
-namespace {
+#include "app/startup.h"
+#include "engine/fatal.h"
 
-const int kGLAttribs[] = {WX_GL_RGBA, WX_GL_DOUBLEBUFFER, WX_GL_MIN_ALPHA, 1, WX_GL_DEPTH_SIZE, 16, 0};
+// Sanitizer builds: what GTK, fontconfig, D-Bus and Mesa keep until exit is
+// theirs, not ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\nleak:libdbus\nleak:libglib\nleak:libgobject\nleak:libgio\nleak:libgtk\n"
+           "leak:libgdk\nleak:libpango\nleak:libcairo\nleak:libharfbuzz\nleak:libX11\nleak:libxcb\n"
+           "leak:libGLX\nleak:libGLdispatch\nleak:libgallium\nleak:swrast_dri\nleak:libLLVM\nleak:libatk\n"
+           "leak:libEGL\nleak:libglapi\nleak:libwx_\n";
+}
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
-class Canvas : public wxGLCanvas {
-public:
-    explicit Canvas(wxWindow* parent) : wxGLCanvas(parent, wxID_ANY, kGLAttribs) {
-        Bind(wxEVT_PAINT, &Canvas::OnPaint, this);
+int main(int argc, char** argv) {
+    try {
+        return RunApplication(argc, argv);
+    } catch (const FatalError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        std::fflush(stderr);
+        // The windows and the GL context are in an unknown state: leave at once.
+        std::_Exit(1);
     }
-
-private:
-    void OnPaint(wxPaintEvent&) {
-        wxPaintDC dc(this);
-        if (!context_) context_ = new wxGLContext(this);
-        SetCurrent(*context_);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        SwapBuffers();
-    }
-    wxGLContext* context_ = nullptr;
-};
-
-class App : public wxApp {
-public:
-    bool OnInit() override {
-        auto* frame = new wxFrame(nullptr, wxID_ANY, "Vantorel Editor v1.34 - ");
-        new Canvas(frame);
-        frame->Show();
-        return true;
-    }
-};
-
-}  // namespace
-
-wxIMPLEMENT_APP(App);
+}

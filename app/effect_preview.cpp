@@ -1,0 +1,222 @@
+#include "app/effect_preview.h"
+
+#include <wx/dcclient.h>
+#include <wx/frame.h>
+#include <wx/statusbr.h>
+
+#include <cmath>
+
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "engine/copies.h"
+#include "engine/effect.h"
+#include "engine/engine_state.h"
+#include "engine/particle_manager.h"
+
+namespace {
+constexpr int kPreviewParticles = 10000;
+constexpr int kPreviewIdleTimeLimit = 99999999;
+constexpr double kPreviewFrequency = 30;
+}  // namespace
+
+std::string PreviewStatusText(int inuse, int unused, int fps, int interval, int autoplay) {
+    std::string text = "In Use: " + std::to_string(inuse) + ", Un Used: " + std::to_string(unused) +
+                       ", FPS: " + std::to_string(fps) + ", Interval: " + std::to_string(interval);
+    if (autoplay > 0) text += ", Effect replaying every " + std::to_string(autoplay / 1000) + " Seconds";
+    return text;
+}
+
+EffectPreview::EffectPreview(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, Clock& clock)
+    : wxGLCanvas(parent, id, kCanvasGLAttribs, pos, size, wxFULL_REPAINT_ON_RESIZE),
+      Stage(clock) {
+    oninit();
+}
+
+EffectPreview::~EffectPreview() {
+    timer.Stop();
+    statustimer.Stop();
+    if (HasCapture()) ReleaseMouse();
+    if (GLMax2D().Target() == this) GLMax2D().SetGraphics(nullptr);
+    if (pm) pm->ClearAll();
+}
+
+void EffectPreview::oninit() {
+    // The canvas paints every pixel itself; erasing would only flicker.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    timer.SetOwner(this, kPreviewTimerId);
+    statustimer.SetOwner(this, kPreviewStatusTimerId);
+
+    pm = CreateParticleManager(kPreviewParticles, 1);
+    pm->SetIdleTimeLimit(kPreviewIdleTimeLimit);
+    pm->SetOrigin(0, 0, 1.0f);
+
+    SetUpdateFrequency(float(kPreviewFrequency));
+    Stage.Create(kPreviewFrequency);
+
+    Bind(wxEVT_IDLE, &EffectPreview::onIdle, this);
+    Bind(wxEVT_TIMER, &EffectPreview::ontick, this, kPreviewTimerId);
+    Bind(wxEVT_TIMER, &EffectPreview::onstatustick, this, kPreviewStatusTimerId);
+    Bind(wxEVT_SIZE, &EffectPreview::OnSize, this);
+    Bind(wxEVT_PAINT, &EffectPreview::OnPaint, this);
+    // Every mouse event; onMouse picks the ones it answers.
+    for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP,
+                             wxEVT_MIDDLE_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_RIGHT_DCLICK,
+                             wxEVT_AUX1_DOWN, wxEVT_AUX1_UP, wxEVT_AUX1_DCLICK, wxEVT_AUX2_DOWN, wxEVT_AUX2_UP,
+                             wxEVT_AUX2_DCLICK, wxEVT_MOTION, wxEVT_ENTER_WINDOW, wxEVT_LEAVE_WINDOW,
+                             wxEVT_MOUSEWHEEL})
+        Bind(type, &EffectPreview::onMouse, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &EffectPreview::onCaptureLost, this);
+
+    statustimer.Start(kPreviewStatusInterval, wxTIMER_CONTINUOUS);
+    timer.Start(kPreviewTweenInterval, wxTIMER_CONTINUOUS);
+}
+
+void EffectPreview::OnPaint(wxPaintEvent&) {
+    // Render passes draw from the timer; painting only validates the window.
+    wxPaintDC dc(this);
+}
+
+int EffectPreview::PixelWidth() const { return int(std::lround(GetClientSize().x * GetContentScaleFactor())); }
+int EffectPreview::PixelHeight() const { return int(std::lround(GetClientSize().y * GetContentScaleFactor())); }
+
+bool EffectPreview::MakeCurrent() {
+    wxGLContext* context = SharedGLContext(this);
+    return context && context->SetCurrent(*this);
+}
+
+bool EffectPreview::Drawable() const {
+    // A canvas without pixels or without its window yet has nothing to draw on.
+    return cw > 0 && ch > 0 && IsShownOnScreen();
+}
+
+void EffectPreview::render() {
+    if (stopdrawing) return;
+
+    bool draw = Drawable() && GLMax2D().SetGraphics(this);
+    if (draw) {
+        SetCurrentRenderer(&GLMax2D());
+        GLMax2D().SetVirtualResolution(float(cw), float(ch));
+        GLMax2D().SetViewport(0, 0, cw, ch);
+    }
+
+    Stage.Update();
+    for (int i = 0; i < Stage.getFrameTicks(); ++i) {
+        Stage.UpdateExecutionTime();
+        pm->Update();
+    }
+
+    if (paused || !draw) return;
+
+    Renderer2D& r = GLMax2D();
+    r.SetClsColor(clsred, clsgreen, clsblue);
+    r.Cls();
+    if (usechecker && CheckerImage()) {
+        r.SetBlend(2);
+        r.SetColor(255, 255, 255);
+        r.TileImage(*CheckerImage(), 0, 0, 0);
+    }
+    if (UsePicture && BackgroundPicture) {
+        r.SetBlend(2);
+        r.SetColor(255, 255, 255);
+        r.TileImage(*BackgroundPicture, 0, 0, 0);
+    }
+    pm->DrawParticles(float(Stage.getTween()), 0);
+    currentfps = Stage.GetFps();
+
+    MainWindow* win = mainwindow();
+    r.Flip(win ? win->settings.syncrefreshrate : 0);
+}
+
+void EffectPreview::restarteffect(float x, float y) {
+    MainWindow* win = mainwindow();
+    if (!win || !win->ef) return;
+    // The playing copy belongs to the preview's manager; edits reach it only
+    // through explicit updates, never by sharing the document's effect.
+    effect = CopyEffectDeep(*win->ef, pm.get(), 0);
+    if (!effect) return;
+    pm->ClearAll();
+    pm->AddEffect(effect, 0);
+    effect->SetX(x);
+    effect->SetY(y);
+    effect->Capture();
+    if (win->settings.autoplay != 0 && win->autoplaytimer) {
+        // The next automatic replay comes a full interval after this one.
+        int interval = win->autoplaytimer->GetInterval();
+        win->autoplaytimer->Start(interval > 0 ? interval : win->settings.autoplay, wxTIMER_CONTINUOUS);
+    }
+}
+
+void EffectPreview::ontick(wxTimerEvent&) {
+    if (!stopdrawing) Refresh(false);
+    render();
+}
+
+void EffectPreview::onstatustick(wxTimerEvent&) {
+    if (!effect) return;
+    MainWindow* win = mainwindow();
+    if (!win || !win->GetStatusBar()) return;
+    std::string text = PreviewStatusText(pm->GetParticlesInUse(), pm->GetParticlesUnUsed(), currentfps,
+                                         timer.GetInterval(), win->settings.autoplay);
+    win->SetStatusText(wxString::FromUTF8(text), 1);
+}
+
+void EffectPreview::onIdle(wxIdleEvent& event) {
+    if (stopdrawing) return;
+    Refresh(false);
+    event.RequestMore();
+}
+
+void EffectPreview::OnSize(wxSizeEvent& event) {
+    cw = PixelWidth();
+    ch = PixelHeight();
+    pm->SetScreenSize(cw, ch);
+    Refresh(false);
+    event.Skip();
+}
+
+wxRealPoint EffectPreview::EffectPosition(const wxPoint& pixels) const {
+    double scale = GetContentScaleFactor();
+    int px = int(std::lround(pixels.x * scale)), py = int(std::lround(pixels.y * scale));
+    float zoom = pm->GetOrigin_Z();
+    return wxRealPoint(float(px - cw / 2) / zoom, float(py - ch / 2) / zoom);
+}
+
+void EffectPreview::onMouse(wxMouseEvent& event) {
+    wxEventType type = event.GetEventType();
+    MainWindow* win = mainwindow();
+    bool selected = win && win->ef;
+    if (type == wxEVT_LEFT_DOWN) {
+        if (Left_mouse_state == 0 && selected) {
+            wxRealPoint p = EffectPosition(event.GetPosition());
+            restarteffect(float(p.x), float(p.y));
+        }
+        Left_mouse_state = 1;
+        if (!HasCapture()) CaptureMouse();
+    } else if (type == wxEVT_LEFT_UP) {
+        Left_mouse_state = 0;
+        if (HasCapture()) ReleaseMouse();
+    } else if (type == wxEVT_MOTION) {
+        if (Left_mouse_state == 1 && effect) {
+            wxRealPoint p = EffectPosition(event.GetPosition());
+            effect->SetX(float(p.x));
+            effect->SetY(float(p.y));
+        }
+    } else if (type == wxEVT_LEFT_DCLICK) {
+        if (Left_mouse_state == 0 && selected) {
+            wxRealPoint p = EffectPosition(event.GetPosition());
+            restarteffect(float(p.x), float(p.y));
+        }
+    }
+    event.Skip();
+}
+
+void EffectPreview::onCaptureLost(wxMouseCaptureLostEvent&) {
+    // Another window took the mouse: the button is as good as released.
+    Left_mouse_state = 0;
+}
+
+MainWindow* EffectPreview::mainwindow() const {
+    for (wxWindow* w = GetParent(); w; w = w->GetParent())
+        if (auto* win = dynamic_cast<MainWindow*>(w)) return win;
+    return nullptr;
+}

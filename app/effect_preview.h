@@ -1,0 +1,85 @@
+#pragma once
+// The OpenGL canvas that plays a copy of the selected effect live. A 1 ms
+// timer drives one render pass per tick: the fixed-rate timer says how many
+// whole update periods have passed, the particle manager runs that many fixed
+// steps, and the particles are drawn tweened by the rest of a period.
+#include <wx/glcanvas.h>
+#include <wx/timer.h>
+
+#include <memory>
+#include <string>
+
+#include "app/tweener.h"
+#include "platform/clock.h"
+#include "platform/gl_renderer.h"
+#include "platform/renderer.h"
+
+class MainWindow;
+class veEffect;
+class veParticleManager;
+
+inline constexpr int kPreviewTimerId = 6110;
+inline constexpr int kPreviewStatusTimerId = 6111;
+inline constexpr int kAutoplayTimerId = 6130;
+inline constexpr int kPreviewTweenInterval = 1;     // ms between passes with render tweening
+inline constexpr int kPreviewPlainInterval = 30;    // ms between passes without it
+inline constexpr int kPreviewStatusInterval = 100;  // ms between status-bar refreshes
+
+// The text of status-bar field 1: particle counts, passes per second, the
+// redraw interval and, with autoplay on, its period in whole seconds.
+std::string PreviewStatusText(int inuse, int unused, int fps, int interval, int autoplay);
+
+class EffectPreview : public wxGLCanvas, public GraphicsTarget {
+public:
+    // The clock drives the fixed-rate timer; tests pass a fake one.
+    EffectPreview(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                  const wxSize& size = wxDefaultSize, Clock& clock = SystemClock());
+    ~EffectPreview() override;
+
+    // --- fields, in order ---------------------------------------------------
+    wxTimer timer;        // redraw, id 6110
+    wxTimer statustimer;  // status bar, id 6111
+    int clsred = 0, clsgreen = 0, clsblue = 0;
+    int usechecker = 0;
+    int Left_mouse_state = 0;
+    int cw = 0, ch = 0;  // canvas size in physical pixels from the last size event
+    std::shared_ptr<veEffect> effect;  // the copy now playing
+    std::unique_ptr<veParticleManager> pm;
+    tTweener Stage;
+    int paused = 0;
+    int use_tween = 1;
+    RendererImagePtr BackgroundPicture;
+    int UsePicture = 0;
+    int stopdrawing = 0;
+    int currentfps = 0;
+
+    virtual void oninit();
+    virtual void OnPaint(wxPaintEvent& event);
+    // One render pass.
+    virtual void render();
+    // Replaces the playing copy with a fresh copy of the main window's selected
+    // effect at (x, y); nothing happens while none is selected.
+    virtual void restarteffect(float x, float y);
+
+    void ontick(wxTimerEvent& event);
+    void onstatustick(wxTimerEvent& event);
+    void onIdle(wxIdleEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void onMouse(wxMouseEvent& event);
+
+    // The main window this canvas lives in, or null.
+    MainWindow* mainwindow() const;
+    // The effect position of a point in canvas pixels: relative to the centre,
+    // divided by the manager's zoom.
+    wxRealPoint EffectPosition(const wxPoint& pixels) const;
+
+    // GraphicsTarget: the shared context on this canvas.
+    bool MakeCurrent() override;
+    void Present() override { SwapBuffers(); }
+    int PixelWidth() const override;
+    int PixelHeight() const override;
+
+private:
+    void onCaptureLost(wxMouseCaptureLostEvent& event);
+    bool Drawable() const;
+};

@@ -1,0 +1,79 @@
+// The preview's status-bar text and the start-up argument filter.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/attribute_names.h"
+#include "app/effect_preview.h"
+#include "app/startup.h"
+
+namespace {
+
+TEST(PreviewStatusTest, Text) {
+    struct Case {
+        int inuse, unused, fps, interval, autoplay;
+        const char* text;
+    };
+    const Case cases[] = {
+        {120, 9880, 60, 1, 5000, "In Use: 120, Un Used: 9880, FPS: 60, Interval: 1, Effect replaying every 5 Seconds"},
+        {0, 10000, 0, 30, 0, "In Use: 0, Un Used: 10000, FPS: 0, Interval: 30"},
+        // Whole seconds only.
+        {1, 2, 3, 1, 2500, "In Use: 1, Un Used: 2, FPS: 3, Interval: 1, Effect replaying every 2 Seconds"},
+        {1, 2, 3, 1, 999, "In Use: 1, Un Used: 2, FPS: 3, Interval: 1, Effect replaying every 0 Seconds"},
+        {1, 2, 3, 1, -1000, "In Use: 1, Un Used: 2, FPS: 3, Interval: 1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PreviewStatusText(c.inuse, c.unused, c.fps, c.interval, c.autoplay), c.text);
+}
+
+TEST(StartupTest, LibraryArgumentsEndInLowerCaseEff) {
+    const std::vector<std::string> args = {"a.eff", "B.EFF", "c.Eff", "-v", "dir/d.eff", ".eff", "eff", "x.effx"};
+    EXPECT_EQ(StartupLibraryArguments(args), (std::vector<std::string>{"a.eff", "dir/d.eff", ".eff"}));
+}
+
+TEST(StartupTest, AttributeNamesBuildAndReset) {
+    ResetAttributeNames();
+    EXPECT_EQ(AttributeName(1), "");
+    BuildAttributeNames();
+    EXPECT_EQ(AttributeNames().size(), 69u);
+    int named = 0;
+    for (const std::string& name : AttributeNames()) named += name.empty() ? 0 : 1;
+    EXPECT_EQ(named, 52);  // 0 and 14 to 29 are empty
+    EXPECT_EQ(AttributeName(50), "colour overtime ");
+    EXPECT_EQ(AttributeName(68), "splatter");
+    EXPECT_EQ(AttributeName(69), "");
+    EXPECT_EQ(AttributeName(-1), "");
+    ResetAttributeNames();
+    EXPECT_EQ(AttributeName(68), "");
+}
+
+TEST(StartupTest, LogIsLatin1WithCrLfAndStartsEmpty) {
+    namespace fs = std::filesystem;
+    const fs::path path = fs::temp_directory_path() / ("ve_log_test_" + std::to_string(::getpid()) + ".txt");
+    {
+        std::ofstream old(path, std::ios::binary);
+        old << "old content\n";
+    }
+    WriteStartupLog("dropped: no log open");
+    ASSERT_TRUE(OpenStartupLog(path.string()));
+    WriteStartupLog("Init");
+    WriteStartupLog("Fl\xC3\xA4" "che \xE2\x82\xAC");  // a-umlaut fits in a byte, the euro sign does not
+    CloseStartupLog();
+    WriteStartupLog("dropped: closed");
+    EXPECT_FALSE(StartupLogIsOpen());
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(bytes, "Init\r\nFl\xE4" "che ?\r\n");
+    fs::remove(path);
+
+    EXPECT_FALSE(OpenStartupLog((path / "no" / "such" / "folder").string()));
+    WriteStartupLog("Init");  // nowhere to go: dropped without harm
+    CloseStartupLog();
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+// Start-up of the editor and the preview's render pass, on a real display.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <wx/splash.h>
+#include <wx/statusbr.h>
+#include <wx/wx.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/effect_preview.h"
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "engine/engine_state.h"
+#include "engine/particle_manager.h"
+#include "platform/clock.h"
+#include "platform/gl_renderer.h"
+#include "platform/resources.h"
+#include "resources/resource_table.h"
+#include "support/wx_test.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every test runs in a fresh, empty working folder: the editor writes there.
+class StartupGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        old_cwd_ = fs::current_path();
+        std::string templ = (fs::temp_directory_path() / "ve_startup_XXXXXX").string();
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        dir_ = templ;
+        fs::current_path(dir_);
+        RegisterResources(EmbeddedResourceTable());
+        asserts_ = WxTestAssertCount();
+    }
+    void TearDown() override {
+        EXPECT_EQ(WxTestAssertCount(), asserts_) << "wx asserted";
+        fs::current_path(old_cwd_);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+        ResetEngineState();
+        ClearResources();
+    }
+
+    static std::string ReadAll(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // Runs a shell command in the working folder; returns its exit code.
+    static int Run(const std::string& command) {
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    static fs::path Editor() { return fs::path(VE_ARTEFACT_DIR).parent_path() / "vantorel"; }
+
+    fs::path old_cwd_, dir_;
+    int asserts_ = 0;
+};
+
+TEST_F(StartupGuiTest, EditorStartsInEmptyFolderAndWritesTheLog) {
+    ASSERT_TRUE(fs::exists(Editor())) << "build the vantorel target first: " << Editor();
+    int rc = Run("VE_QUIT_AFTER_STARTUP=0 timeout 60 '" + Editor().string() + "' 2>stderr.txt");
+    EXPECT_EQ(rc, 0) << ReadAll("stderr.txt");
+
+    std::string log = ReadAll("log.txt");
+    ASSERT_FALSE(log.empty());
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < log.size()) {
+        size_t end = log.find("\r\n", start);
+        ASSERT_NE(end, std::string::npos) << "every line ends in CR LF";
+        std::string line = log.substr(start, end - start);
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+        lines.push_back(line);
+        start = end + 2;
+    }
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.front(), "Init");
+    EXPECT_EQ(lines[1], "Initialising preview pane");
+    EXPECT_EQ(lines.back(), "Init complete");
+}
+
+TEST_F(StartupGuiTest, WithoutOpenGLTheEditorSaysSoAndFails) {
+    ASSERT_TRUE(fs::exists(Editor())) << Editor();
+    // An 8-bit screen has no GLX visual.
+    int rc = Run("VE_QUIT_AFTER_STARTUP=0 timeout 60 xvfb-run -a -s '-screen 0 640x480x8' '" + Editor().string() +
+                 "' 2>stderr.txt >/dev/null");
+    EXPECT_NE(rc, 0);
+    EXPECT_NE(ReadAll("stderr.txt").find("needs OpenGL"), std::string::npos) << ReadAll("stderr.txt");
+    EXPECT_FALSE(fs::exists("log.txt"));
+}
+
+TEST_F(StartupGuiTest, MainWindowIsTitledAndShown) {
+    ASSERT_TRUE(BuildStartupValues());
+    wxWeakRef<wxSplashScreen> splash;
+    MainWindow* win = StartMainWindow({}, &splash);
+    ASSERT_NE(win, nullptr);
+    ASSERT_NE(win->PreviewPane, nullptr);
+    EXPECT_TRUE(win->PreviewPane->timer.IsRunning());
+    EXPECT_EQ(win->PreviewPane->timer.GetInterval(), 1);
+    EXPECT_TRUE(win->PreviewPane->statustimer.IsRunning());
+    EXPECT_EQ(win->PreviewPane->statustimer.GetInterval(), 100);
+    win->PreviewPane->timer.Stop();  // keeps the event pumps below short
+    EXPECT_TRUE(WaitShown(win));
+    EXPECT_EQ(win->GetTitle(), "Vantorel Editor v1.34 - ");
+    ASSERT_NE(win->GetStatusBar(), nullptr);
+    EXPECT_EQ(win->GetStatusBar()->GetFieldsCount(), 2);
+    EXPECT_EQ(win->PreviewPane->mainwindow(), win);
+    EXPECT_TRUE(splash);
+    EXPECT_NE(ErrorImage(), nullptr);
+    EXPECT_NE(CheckerImage(), nullptr);
+    if (splash) splash->Destroy();
+    win->Destroy();
+    PumpEvents();
+    ResetStartupValues();
+}
+
+// A preview that keeps what each pass drew before the buffers are swapped.
+class TestPreview : public EffectPreview {
+public:
+    TestPreview(wxWindow* parent, const wxSize& size, Clock& clock)
+        : EffectPreview(parent, wxID_ANY, wxDefaultPosition, size, clock) {}
+    void Present() override {
+        ++presents;
+        frame = GLMax2D().GrabPixmap(0, 0, PixelWidth(), PixelHeight());
+        EffectPreview::Present();
+    }
+    int presents = 0;
+    Pixmap frame;
+};
+
+class PreviewGuiTest : public StartupGuiTest {
+protected:
+    void SetUp() override {
+        StartupGuiTest::SetUp();
+        frame_ = new wxFrame(nullptr, wxID_ANY, "preview");
+        preview_ = new TestPreview(frame_, wxSize(kW, kH), clock_);
+        // The tests tick the preview themselves; a 1 ms timer would keep every
+        // event pump busy.
+        preview_->timer.Stop();
+        preview_->statustimer.Stop();
+        frame_->SetClientSize(kW, kH);
+    }
+    void TearDown() override {
+        frame_->Destroy();
+        PumpEvents();
+        StartupGuiTest::TearDown();
+    }
+    void Show() {
+        frame_->Show();
+        ASSERT_TRUE(WaitShown(preview_, kW, kH));
+        PumpEvents();
+        ASSERT_EQ(preview_->cw, kW);
+        ASSERT_EQ(preview_->ch, kH);
+    }
+    void Tick() {
+        wxTimerEvent tick(preview_->timer);
+        preview_->GetEventHandler()->ProcessEvent(tick);
+    }
+    // The manager clock after n more updates from t.
+    static float After(float t, int n) {
+        for (int i = 0; i < n; ++i) t += EngineUpdateTime();
+        return t;
+    }
+
+    static constexpr int kW = 64, kH = 48;
+    FakeClock clock_{100000};
+    wxFrame* frame_ = nullptr;
+    TestPreview* preview_ = nullptr;
+};
+
+TEST_F(PreviewGuiTest, RenderPassClearsToTheBackgroundColour) {
+    Show();
+    preview_->clsred = preview_->clsgreen = preview_->clsblue = 64;
+    preview_->render();
+    ASSERT_GE(preview_->presents, 1);
+    ASSERT_FALSE(preview_->frame.IsNull());
+    ASSERT_EQ(preview_->frame.Width(), kW);
+    for (auto [x, y] : {std::pair{0, 0}, {kW - 1, kH - 1}, {kW / 2, kH / 2}}) {
+        uint32_t argb = preview_->frame.ReadPixel(x, y);
+        EXPECT_EQ(argb & 0xFFFFFF, 0x404040u) << x << "," << y << " " << std::hex << argb;
+    }
+}
+
+TEST_F(PreviewGuiTest, HiddenCanvasUpdatesButDrawsNothing) {
+    // Never shown: no size, no window to draw on.
+    float t0 = preview_->pm->CURRENT_TIME;
+    preview_->render();  // the first pass after creation runs one update
+    EXPECT_EQ(preview_->presents, 0);
+    EXPECT_FLOAT_EQ(preview_->pm->CURRENT_TIME, After(t0, 1));
+}
+
+TEST_F(PreviewGuiTest, StopDrawingFreezesTheManagerAndPausedDrawsNothing) {
+    Show();
+    const float t0 = preview_->pm->CURRENT_TIME;
+    const int presents0 = preview_->presents;
+
+    preview_->stopdrawing = 1;
+    clock_.Advance(500);
+    for (int i = 0; i < 5; ++i) Tick();
+    PumpEvents();
+    EXPECT_EQ(preview_->pm->CURRENT_TIME, t0);
+    EXPECT_EQ(preview_->presents, presents0);
+
+    // Back on: the stall is caught up by 200 ms (6 updates at 30 per second).
+    preview_->stopdrawing = 0;
+    Tick();
+    PumpEvents();
+    EXPECT_FLOAT_EQ(preview_->pm->CURRENT_TIME, After(t0, 6));
+    EXPECT_GT(preview_->presents, presents0);
+
+    preview_->paused = 1;
+    const int presents1 = preview_->presents;
+    clock_.Advance(100);
+    Tick();
+    PumpEvents();
+    EXPECT_EQ(preview_->presents, presents1);
+}
+
+TEST_F(PreviewGuiTest, MouseMapsToEffectSpaceAndCaptures) {
+    Show();
+    preview_->pm->SetOrigin_Z(2);
+    wxRealPoint p = preview_->EffectPosition(wxPoint(42, 4));
+    EXPECT_DOUBLE_EQ(p.x, (42 - kW / 2) / 2.0);
+    EXPECT_DOUBLE_EQ(p.y, (4 - kH / 2) / 2.0);
+
+    // Nothing is selected: a click restarts nothing but still holds the mouse.
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.SetEventObject(preview_);
+    preview_->GetEventHandler()->ProcessEvent(down);
+    EXPECT_EQ(preview_->Left_mouse_state, 1);
+    EXPECT_TRUE(preview_->HasCapture());
+    EXPECT_EQ(preview_->effect, nullptr);
+    wxMouseEvent up(wxEVT_LEFT_UP);
+    up.SetEventObject(preview_);
+    preview_->GetEventHandler()->ProcessEvent(up);
+    EXPECT_EQ(preview_->Left_mouse_state, 0);
+    EXPECT_FALSE(preview_->HasCapture());
+}
+
+}  // namespace
