@@ -22,7 +22,9 @@ template <class Source>
 void Control(veEmitter& e, veEffect& E, veParticle& p, const Source& src) {
     const float L = float(p.lifetime);
     const float age = p.age;
-    const float tick = EngineUpdateTime();
+    const EngineState& engine = Engine();
+    const float tick = engine.EngineUpdateTime;
+    const float freq = engine.EngineUpdateFrequency;
 
     // Alpha, run alpharepeat times over the life when asked.
     if (e.alpharepeat < 2) {
@@ -53,7 +55,7 @@ void Control(veEmitter& e, veEffect& E, veParticle& p, const Source& src) {
             p.angle = float(e.angleoffset) + p.direction + e.angle;
         }
     } else if (!e.bypass_spin) {
-        p.angle += src.Over(kEmitterSpin, age, L) * p.spinvariation * E.currentspin / EngineUpdateFrequency();
+        p.angle += src.Over(kEmitterSpin, age, L) * p.spinvariation * E.currentspin / freq;
     }
 
     // Direction, with the random walk stepping about every 30 ms of particle time.
@@ -131,7 +133,6 @@ void Control(veEmitter& e, veEffect& E, veParticle& p, const Source& src) {
     if (!e.bypass_stretch) {
         float s;
         if (!e.bypass_weight && !E.bypass_weight) {
-            const float freq = EngineUpdateFrequency();
             if (p.speed == 0) p.speedvec = {0, -p.gravity};
             else p.speedvec = {p.speedvec.x * freq, p.speedvec.y * freq - p.gravity};
             s = p.speedvec.Length();

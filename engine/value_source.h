@@ -3,6 +3,7 @@
 // tables (update mode 0) or the keys evaluated live (update mode 1). Both modes
 // run one body of code over one of these two sources; the few places where the
 // modes differ test kCompiled.
+#include <algorithm>
 #include <climits>
 
 #include "engine/attribute_graph.h"
@@ -57,17 +58,34 @@ public:
     float Over(EmitterGraph g, float age, float lifetime) const {
         const veEmitterArray* t = e_.Table(g).get();
         if (!t || t->changes.empty()) return EmitterGraphInfo(g).empty;
-        int index = 0;
-        if (lifetime > 0) index = value_source_detail::ToInt(age / lifetime * float(t->life) / step_);
-        return value_source_detail::Entry(*t, index);
+        // The index is never below 0; past the end reads the last entry.
+        const int index = Index(age, lifetime, t->life);
+        const int last = std::min(t->lastframe, int(t->changes.size()) - 1);
+        return t->changes[size_t(index < last ? index : last)];
     }
     // The global velocity factor at the effect's current age.
     float GlobalVelocity() const { return Base(kEmitterGlobalVelocity); }
 
 private:
+    // The table index of an age. An emitter's over-lifetime tables share the
+    // life they were sampled over, so one particle's reads of one age compute
+    // it once.
+    int Index(float age, float lifetime, int life) const {
+        if (age != memo_age_ || lifetime != memo_lifetime_ || life != memo_life_) {
+            memo_age_ = age;
+            memo_lifetime_ = lifetime;
+            memo_life_ = life;
+            const int index = lifetime > 0 ? value_source_detail::ToInt(age / lifetime * float(life) / step_) : 0;
+            memo_index_ = index > 0 ? index : 0;
+        }
+        return memo_index_;
+    }
+
     const veEmitterGraphs& e_;
     int cf_;
     float step_;
+    mutable float memo_age_ = -1, memo_lifetime_ = 0;
+    mutable int memo_life_ = -1, memo_index_ = 0;
 };
 
 // Mode 1: every value is evaluated from the keys, so an edited graph takes

@@ -280,12 +280,16 @@ TEST_F(SpawningTest, RandomColourReadsEveryTableWithinItsOwnLength) {
     for (int mode : {0, 1}) {
         Rig r(1000, mode);
         Set(*r.em, kEmitterAmount, {{0, 3000}});
-        // A red table much longer than the green and blue ones.
         Set(*r.em, kEmitterR, {{0, 0}, {0.5f, 100}, {1, 200}});
         Set(*r.em, kEmitterG, {{0, 7}});
         Set(*r.em, kEmitterB, {{0, 9}});
         r.em->setrandomcolor(1);
         r.Start();
+        // Green and blue compiled apart, to one entry: the index drawn over the
+        // 1001 entries of red must not read past them.
+        r.em->c_g = SingleValueTable(7);
+        r.em->c_b = SingleValueTable(9);
+        ASSERT_EQ(r.em->c_r->lastframe, 1000);
         r.pm->Update();
         std::vector<veParticle*> all = Particles(*r.em);
         ASSERT_EQ(all.size(), 100u);
