@@ -266,10 +266,11 @@ TEST(AppSettings, NewRecent) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         tAppSettings s;
-        s.Recent1 = "a";
-        s.Recent2 = "b";
-        s.Recent3 = "c";
-        s.Recent4 = "d";
+        // Moved-in strings: GCC 12 warns falsely (-Wrestrict) on assigning literals here.
+        s.Recent1 = std::string("a");
+        s.Recent2 = std::string("b");
+        s.Recent3 = std::string("c");
+        s.Recent4 = std::string("d");
         s.NewRecent(c.path);
         EXPECT_EQ((std::array<std::string, 4>{s.Recent1, s.Recent2, s.Recent3, s.Recent4}), c.expect);
     }
