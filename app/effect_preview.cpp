@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "app/editor_particle_manager.h"
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "engine/copies.h"
@@ -46,7 +47,8 @@ void EffectPreview::oninit() {
     timer.SetOwner(this, kPreviewTimerId);
     statustimer.SetOwner(this, kPreviewStatusTimerId);
 
-    pm = CreateParticleManager(kPreviewParticles, 1);
+    pm = std::make_unique<tParticleManager>();
+    pm->Create(kPreviewParticles, 1);
     pm->SetIdleTimeLimit(kPreviewIdleTimeLimit);
     pm->SetOrigin(0, 0, 1.0f);
 
