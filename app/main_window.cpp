@@ -1,14 +1,23 @@
 #include "app/main_window.h"
 
+#include <wx/menu.h>
 #include <wx/statusbr.h>
+#include <wx/treectrl.h>
 
 #include "app/effect_preview.h"
-#include "app/render_ext.h"
+#include "app/event_table.h"
+#include "app/menu_tables.h"
+#include "app/process_exit.h"
 #include "app/startup.h"
+#include "engine/engine_state.h"
+#include "engine/particle_manager.h"
+#include "platform/renderer.h"
 
 namespace {
-constexpr int kLeftColumnMinWidth = 500;
-}
+
+constexpr const char* kConfigFile = "config.ini";
+
+}  // namespace
 
 MainWindow::MainWindow(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                        const wxSize& size, long style)
@@ -17,29 +26,195 @@ MainWindow::MainWindow(wxWindow* parent, wxWindowID id, const wxString& title, c
 }
 
 MainWindow::~MainWindow() {
+    // Emptied while this object still lives: every deleted item is an event
+    // that the connected handlers receive.
+    if (EffectsLibTree) EffectsLibTree->DeleteAllItems();
     delete autosavetimer;
     delete autoplaytimer;
+    delete edit_menu_popup;
+    delete history_menu;
 }
 
 void MainWindow::OnInit() {
-    autosavetimer = new wxTimer(this, kAutoSaveTimerId);
+    numbervalidator.SetStyle(wxFILTER_NUMERIC);
+
+    autosavetimer = new wxTimer(this, CtrlId::AutoSaveTimer);
     autosavetimer->Start(autosaveevery * 60000, wxTIMER_CONTINUOUS);
-    autoplaytimer = new wxTimer(this, kAutoplayTimerId);
+    autoplaytimer = new wxTimer(this, CtrlId::AutoplayTimer);
 
-    szr_Main = new wxBoxSizer(wxHORIZONTAL);
-    szr_left = new wxBoxSizer(wxVERTICAL);
-    szr_right = new wxBoxSizer(wxVERTICAL);
-    szr_left->SetMinSize(kLeftColumnMinWidth, -1);
-    szr_Main->Add(szr_left, 0, wxEXPAND);
-    szr_Main->Add(szr_right, 1, wxEXPAND);
+    // Menu, toolbar and tab bitmaps come from the embedded resources as they are built.
+    WriteStartupLog("Loading icon resources");
+    buildMenus();
 
-    WriteStartupLog("Initialising preview pane");
-    PreviewPane = new EffectPreview(this, wxID_ANY);
-    SetGraphicsDriverEXT(GLSprite2DDriverEXT());
-    BindSprite2DDriverEXT();
-    szr_right->Add(PreviewPane, 1, wxEXPAND | wxLEFT, 2);
-    SetSizer(szr_Main);
+    buildLayout();
+
+    layoutgraphtab();
+    layoutParticleTab();
+    layoutEffecttab();
+    layoutshapetab();
+    layoutHistoryTab();
 
     CreateStatusBar(2, 0);
-    CentreOnScreen(wxBOTH);
+    Centre(wxBOTH);
+
+    doConnectors();
+
+    WriteStartupLog("Creating blank lib");
+    createnewlib();
+
+    WriteStartupLog("Loading settings");
+    loadsettings();
+
+    buildToolbar();
+}
+
+void MainWindow::doConnectors() {
+    ConnectEventTable(*this);
+    Bind(wxEVT_CHAR_HOOK, &MainWindow::onShortcutKey, this);
+}
+
+void MainWindow::onShortcutKey(wxKeyEvent& event) {
+    // Two menu items show CTRL+H; the key runs one of them, always the same.
+    if (event.GetKeyCode() == 'H' && event.GetModifiers() == wxMOD_CONTROL) {
+        ProcessCommand(kCtrlHCommand);
+        return;
+    }
+    event.Skip();
+}
+
+// ---------------------------------------------------------------------------
+// Settings
+
+void MainWindow::loadsettings() {
+    const StartupSettings s = LoadAppSettings(settings, kConfigFile, [this](const std::string& path) {
+        PreviewPane->BackgroundPicture = RendererImage::Load(path, kDefaultImageFlags);
+        return PreviewPane->BackgroundPicture != nullptr;
+    });
+
+    const StartupWindow& w = s.window;
+    if (w.setSize) SetSize(w.width, w.height);
+    if (w.setPosition) Move(w.x, w.y);
+    if (w.maximize) Maximize(true);
+    if (w.centre) Centre(wxBOTH);
+    if (w.minWidth > 0) SetMinSize(wxSize(w.minWidth, w.minHeight));
+
+    if (!s.fromFile) {
+        file_menu_importgreyscale->Check(true);
+        autoplaytimer->Start(s.autoplay, wxTIMER_CONTINUOUS);
+        return;
+    }
+
+    veParticleManager& pm = *PreviewPane->pm;
+    pm.SetUpdateMode(s.updateMode);
+    preview_menu_precise->Check(s.updateMode != 0);
+    preview_menu_fast->Check(s.updateMode == 0);
+
+    pm.SetOrigin_Z(s.originZoom);
+    wxMenuItem* const zooms[] = {preview_menu_zoom25,  preview_menu_zoom50,  preview_menu_zoom75,
+                                 preview_menu_zoom100, preview_menu_zoom150, preview_menu_zoom200,
+                                 preview_menu_zoom300, preview_menu_zoom500};
+    uncheckzooms();
+    zooms[s.zoomItem]->Check(true);
+
+    PreviewPane->clsred = PreviewPane->clsgreen = PreviewPane->clsblue = s.clearShade;
+
+    wxMenuItem* const ups[] = {preview_menu_ups30, preview_menu_ups60, preview_menu_ups120, preview_menu_ups200};
+    uncheckups();
+    ups[s.upsItem]->Check(true);
+    PreviewPane->Stage.SetUpdateFrequency(s.updateFrequency);
+    SetUpdateFrequency(float(s.updateFrequency));
+
+    wxMenuItem* const autoplays[] = {preview_menu_autoplay1s, preview_menu_autoplay2s, preview_menu_autoplay5s,
+                                     preview_menu_autoplay10s, preview_menu_autoplaydisabled};
+    uncheckautoplays();
+    autoplays[s.autoplayItem]->Check(true);
+    if (s.autoplayTimer) {
+        autoplaytimer->Start(s.autoplay, wxTIMER_CONTINUOUS);
+    } else {
+        autoplaytimer->Stop();
+    }
+
+    PreviewPane->usechecker = s.usechecker ? 1 : 0;
+    PreviewPane->UsePicture = s.usepicture ? 1 : 0;
+    wxMenuItem* const backgrounds[] = {preview_menu_bgblack,   preview_menu_bg25grey,    preview_menu_bg50grey,
+                                       preview_menu_bg75grey,  preview_menu_bgwhite,     preview_menu_bgcheckered,
+                                       preview_menu_bgpicture};
+    if (s.backgroundItem != BackgroundItem::Unchanged) {
+        uncheckbackgrounds();
+        backgrounds[int(s.backgroundItem)]->Check(true);
+    }
+
+    edit_menu_hideemitters->Check(s.hideEmitters);
+    edit_menu_popup_hideemitters->Check(s.hideEmitters);
+    hideemittersstatus = s.hideEmitters ? 1 : 0;
+
+    file_menu_importgreyscale->Check(s.importOption == ImportOption::Greyscale);
+    file_menu_importfullcolour->Check(s.importOption == ImportOption::FullColour);
+
+    UpdateRecentMenu();
+
+    preview_menu_hidestatus->Check(s.hideStatus);
+    preview_menu_sync->Check(s.syncRefreshRate);
+    if (s.hideStatus) PreviewPane->statustimer.Stop();
+
+    file_menu_exampleeffects->Check(s.exampleLibraryStartup);
+}
+
+void MainWindow::savesettings() {
+    SessionState state;
+    const wxSize size = GetSize();
+    const wxPoint pos = GetPosition();
+    state.width = size.x;
+    state.height = size.y;
+    state.x = pos.x;
+    state.y = pos.y;
+    state.maximized = IsMaximized();
+    state.originZoom = PreviewPane->pm->GetOrigin_Z();
+    state.graphZoom = settings.GraphZoom;
+    state.hideEmittersChecked = edit_menu_hideemitters->IsChecked();
+    state.usechecker = PreviewPane->usechecker != 0;
+    state.usepicture = PreviewPane->UsePicture != 0;
+    state.clsblue = PreviewPane->clsblue;
+    // A file that cannot be written is left as it was; shut-down goes on.
+    SaveAppSettings(settings, state, kConfigFile);
+}
+
+// ---------------------------------------------------------------------------
+// Check groups of the Preview menu
+
+void MainWindow::uncheckzooms() {
+    for (wxMenuItem* item : {preview_menu_zoom25, preview_menu_zoom50, preview_menu_zoom75, preview_menu_zoom100,
+                             preview_menu_zoom150, preview_menu_zoom200, preview_menu_zoom300, preview_menu_zoom500})
+        item->Check(false);
+}
+
+void MainWindow::uncheckbackgrounds() {
+    for (wxMenuItem* item : {preview_menu_bgblack, preview_menu_bg25grey, preview_menu_bg50grey,
+                             preview_menu_bg75grey, preview_menu_bgwhite, preview_menu_bgcheckered,
+                             preview_menu_bgpicture})
+        item->Check(false);
+}
+
+void MainWindow::uncheckups() {
+    for (wxMenuItem* item : {preview_menu_ups30, preview_menu_ups60, preview_menu_ups120, preview_menu_ups200})
+        item->Check(false);
+}
+
+void MainWindow::uncheckautoplays() {
+    for (wxMenuItem* item : {preview_menu_autoplay1s, preview_menu_autoplay2s, preview_menu_autoplay5s,
+                             preview_menu_autoplay10s, preview_menu_autoplaydisabled})
+        item->Check(false);
+}
+
+// ---------------------------------------------------------------------------
+// Shut-down
+
+void MainWindow::onClose(wxCloseEvent&) { ShutDown(); }
+
+void MainWindow::OnQuit(wxCommandEvent&) { ShutDown(); }
+
+void MainWindow::ShutDown() {
+    savesettings();
+    Destroy();
+    ExitProcess(0);
 }

@@ -4,13 +4,32 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/timer.h>
+#include <wx/treebase.h>
+#include <wx/valtext.h>
 
 #include <memory>
 
 #include "app/settings.h"
 
 class EffectPreview;
+class tEffectslibrary;
+class tFolder;
+class tGraph;
 class veEffect;
+class veEmitter;
+class wxAuiNotebook;
+class wxAuiNotebookEvent;
+class wxListCtrl;
+class wxMenu;
+class wxMenuBar;
+class wxMenuItem;
+class wxPanel;
+class wxScrollEvent;
+class wxSpinEvent;
+class wxToolBar;
+class wxToolBarToolBase;
+class wxTreeCtrl;
+class wxTreeEvent;
 
 inline constexpr int kAutoSaveTimerId = 6129;
 
@@ -21,13 +40,151 @@ public:
                const wxSize& size = wxDefaultSize, long style = wxDEFAULT_FRAME_STYLE);
     ~MainWindow() override;
 
+    // --- controls ----------------------------------------------------------
+    wxTreeCtrl* EffectsLibTree = nullptr;  // id 6001
+    wxTreeItemId EffectsLibRootNode;       // hidden root "Effects"
+    wxListCtrl* EffectsLibAttributesList = nullptr;  // id 6002
     EffectPreview* PreviewPane = nullptr;
+    tGraph* propertygraph = nullptr;       // graph editor of the "Graph" page
+    wxPanel* particlepropertiespanel = nullptr;
+    wxPanel* effectpropertiespanel = nullptr;
+    wxPanel* shapelistpanel = nullptr;
+    wxPanel* propertygraphpanel = nullptr;
+    wxPanel* historypanel = nullptr;
+    wxAuiNotebook* propertiesNotebook = nullptr;
     wxBoxSizer* szr_Main = nullptr;
     wxBoxSizer* szr_left = nullptr;
     wxBoxSizer* szr_right = nullptr;
+    wxBoxSizer* szr_particlelists = nullptr;
+    wxBoxSizer* szr_properties = nullptr;
+    wxBoxSizer* szr_graph = nullptr;
 
-    std::shared_ptr<veEffect> ef;  // the selected effect (or the effect of the selected emitter)
+    // --- menus -------------------------------------------------------------
+    wxMenuBar* appmenu = nullptr;
+    wxMenu* file_menu = nullptr;
+    wxMenu* edit_menu = nullptr;
+    wxMenu* preview_menu = nullptr;
+    wxMenu* help_menu = nullptr;
+
+    wxMenuItem* edit_menu_undo = nullptr;
+    wxMenuItem* edit_menu_redo = nullptr;
+    wxMenuItem* edit_menu_cut = nullptr;
+    wxMenuItem* edit_menu_copy = nullptr;
+    wxMenuItem* edit_menu_paste = nullptr;
+    wxMenuItem* edit_menu_clone = nullptr;
+    wxMenuItem* edit_menu_rename = nullptr;
+    wxMenuItem* edit_menu_moveup = nullptr;
+    wxMenuItem* edit_menu_movedown = nullptr;
+    wxMenuItem* edit_menu_addeffect = nullptr;
+    wxMenuItem* edit_menu_addsupereffect = nullptr;
+    wxMenuItem* edit_menu_addparticle = nullptr;
+    wxMenuItem* edit_menu_addfolder = nullptr;
+    wxMenuItem* edit_menu_delete = nullptr;
+    wxMenuItem* edit_menu_hideemitters = nullptr;
+    wxMenuItem* edit_menu_animation = nullptr;
+    int hideemittersstatus = 0;
+
+    wxMenu* edit_menu_popup = nullptr;  // the library tree's pop-up
+    wxMenuItem* edit_menu_popup_cut = nullptr;
+    wxMenuItem* edit_menu_popup_copy = nullptr;
+    wxMenuItem* edit_menu_popup_paste = nullptr;
+    wxMenuItem* edit_menu_popup_clone = nullptr;
+    wxMenuItem* edit_menu_popup_rename = nullptr;
+    wxMenuItem* edit_menu_popup_moveup = nullptr;
+    wxMenuItem* edit_menu_popup_movedown = nullptr;
+    wxMenuItem* edit_menu_popup_addeffect = nullptr;
+    wxMenuItem* edit_menu_popup_addsupereffect = nullptr;
+    wxMenuItem* edit_menu_popup_addparticle = nullptr;
+    wxMenuItem* edit_menu_popup_addfolder = nullptr;
+    wxMenuItem* edit_menu_popup_delete = nullptr;
+    wxMenuItem* edit_menu_popup_hideemitters = nullptr;
+    wxMenuItem* edit_menu_popup_animation = nullptr;
+
+    wxMenuItem* file_menu_new = nullptr;
+    wxMenuItem* file_menu_open = nullptr;
+    wxMenuItem* file_menu_import = nullptr;
+    wxMenuItem* file_menu_save = nullptr;
+    wxMenuItem* file_menu_saveas = nullptr;
+    wxMenuItem* file_menu_export = nullptr;
+    wxMenuItem* file_menu_exampleeffects = nullptr;
+    wxMenuItem* file_menu_importgreyscale = nullptr;
+    wxMenuItem* file_menu_importfullcolour = nullptr;
+    wxMenuItem* file_menu_importanimation = nullptr;
+    wxMenuItem* file_menu_importshape = nullptr;
+    wxMenuItem* file_menu_exit = nullptr;
+    wxMenu* file_menu_importoptions = nullptr;
+    wxMenu* file_menu_recent = nullptr;
+    wxMenuItem* file_menu_recent1 = nullptr;  // made by UpdateRecentMenu
+    wxMenuItem* file_menu_recent2 = nullptr;
+    wxMenuItem* file_menu_recent3 = nullptr;
+    wxMenuItem* file_menu_recent4 = nullptr;
+
+    wxMenuItem* help_menu_about = nullptr;
+    wxMenuItem* help_menu_help = nullptr;
+
+    wxMenu* preview_menu_background = nullptr;
+    wxMenu* preview_menu_zoom = nullptr;
+    wxMenu* preview_menu_ups = nullptr;
+    wxMenu* preview_menu_autoplay = nullptr;
+    wxMenu* preview_menu_updatemode = nullptr;
+    wxMenuItem* preview_menu_bgblack = nullptr;
+    wxMenuItem* preview_menu_bg25grey = nullptr;
+    wxMenuItem* preview_menu_bg50grey = nullptr;
+    wxMenuItem* preview_menu_bg75grey = nullptr;
+    wxMenuItem* preview_menu_bgwhite = nullptr;
+    wxMenuItem* preview_menu_bgcheckered = nullptr;
+    wxMenuItem* preview_menu_bgpicture = nullptr;
+    wxMenuItem* preview_menu_loadpicture = nullptr;
+    wxMenuItem* preview_menu_zoom25 = nullptr;
+    wxMenuItem* preview_menu_zoom50 = nullptr;
+    wxMenuItem* preview_menu_zoom75 = nullptr;
+    wxMenuItem* preview_menu_zoom100 = nullptr;
+    wxMenuItem* preview_menu_zoom150 = nullptr;
+    wxMenuItem* preview_menu_zoom200 = nullptr;
+    wxMenuItem* preview_menu_zoom300 = nullptr;
+    wxMenuItem* preview_menu_zoom500 = nullptr;
+    wxMenuItem* preview_menu_ups30 = nullptr;
+    wxMenuItem* preview_menu_ups60 = nullptr;
+    wxMenuItem* preview_menu_ups120 = nullptr;
+    wxMenuItem* preview_menu_ups200 = nullptr;
+    wxMenuItem* preview_menu_autoplay1s = nullptr;
+    wxMenuItem* preview_menu_autoplay2s = nullptr;
+    wxMenuItem* preview_menu_autoplay5s = nullptr;
+    wxMenuItem* preview_menu_autoplay10s = nullptr;
+    wxMenuItem* preview_menu_autoplaydisabled = nullptr;
+    wxMenuItem* preview_menu_createicon = nullptr;
+    wxMenuItem* preview_menu_pause = nullptr;
+    wxMenuItem* preview_menu_tween = nullptr;
+    wxMenuItem* preview_menu_hidestatus = nullptr;
+    wxMenuItem* preview_menu_precise = nullptr;
+    wxMenuItem* preview_menu_fast = nullptr;
+    wxMenuItem* preview_menu_sync = nullptr;
+
+    wxMenu* history_menu = nullptr;  // the History list's pop-up
+    wxMenuItem* history_menu_clear = nullptr;
+    wxMenuItem* history_menu_neweffect = nullptr;
+
+    wxToolBar* toolbar = nullptr;
+    wxToolBarToolBase* toolbar_save = nullptr;
+    wxToolBarToolBase* toolbar_export = nullptr;
+
+    // --- document and selection ----------------------------------------------
+    std::shared_ptr<veEffect> ef;      // the selected effect (or the effect of the selected emitter)
+    std::shared_ptr<veEmitter> em;     // the selected emitter
+    std::shared_ptr<veEffect> rootef;  // root effect of the selection
+    std::shared_ptr<tFolder> folder;   // the selected folder
+    int currentvar = 0;                // attribute code being edited
+    wxTreeItemId selectedtreenode;
+    wxTreeItemId selectedtreenodeEffect;
+    int refreshhistorytab = 1;
+    int vetotreeselect = 0;
+    int folder_icon = 0;
+    std::shared_ptr<tEffectslibrary> effectslib;
+    std::shared_ptr<veEffect> effectclip;
+    std::shared_ptr<veEmitter> emitterclip;
     tAppSettings settings;
+    wxTreeItemId draggeditem;
+    wxTextValidator numbervalidator;   // numeric-only, shared by the tabs' number fields
 
     wxTimer* autosavetimer = nullptr;  // id 6129
     int autosave = 0;
@@ -35,6 +192,192 @@ public:
     wxTimer* autoplaytimer = nullptr;  // id 6130, started by the settings and the preview
     int dirty = 0;
 
+    // --- building ------------------------------------------------------------
     // Runs once, as the last step of building the frame.
     virtual void OnInit();
+    virtual void loadsettings();
+    virtual void savesettings();
+    virtual void doConnectors();
+    virtual void layoutgraphtab();
+    virtual void layoutParticleTab();
+    virtual void layoutEffecttab();
+    virtual void layoutshapetab();
+    virtual void layoutHistoryTab();
+    virtual void disableEffectPropertyTab();
+    virtual void enableEffectPropertyTab();
+    virtual void disableParticlePropertyTab();
+    virtual void enableParticlePropertyTab();
+    virtual void updateParticlePropertyTab();
+    virtual void updateEffectPropertyTab();
+    virtual void updateHistoryTab(int refresh);
+    virtual void disableEffectTypes();
+    virtual void enableEffectTypes();
+    virtual void disableTraverseEdgeSettings();
+    virtual void enableTraverseEdgeSettings();
+    virtual void disableEndBehaviour();
+    virtual void enableEndBehaviour();
+
+    // --- file commands -------------------------------------------------------
+    virtual void createnewlib();
+    virtual void SetTitleName();
+    virtual void UpdateRecentMenu();
+    void OnQuit(wxCommandEvent& event);
+    void OnNew(wxCommandEvent& event);
+    void OnOpen(wxCommandEvent& event);
+    void onRecent1(wxCommandEvent& event);
+    void onRecent2(wxCommandEvent& event);
+    void onRecent3(wxCommandEvent& event);
+    void onRecent4(wxCommandEvent& event);
+    void OnImport(wxCommandEvent& event);
+    void onSave(wxCommandEvent& event);
+    void onSaveas(wxCommandEvent& event);
+    void onExport(wxCommandEvent& event);
+    void onImportGreyscale(wxCommandEvent& event);
+    void onImportFullColour(wxCommandEvent& event);
+    void OnImportShape(wxCommandEvent& event);
+    void OnImportAnimation(wxCommandEvent& event);
+    void onExampleLibrary(wxCommandEvent& event);
+
+    // --- edit commands -------------------------------------------------------
+    void onDeleteEffect(wxCommandEvent& event);
+    void onAddEffect(wxCommandEvent& event);
+    void onAddSuperEffect(wxCommandEvent& event);
+    void onAddParticle(wxCommandEvent& event);
+    void onAddFolder(wxCommandEvent& event);
+    void onUndo(wxCommandEvent& event);
+    void onRedo(wxCommandEvent& event);
+    void onCut(wxCommandEvent& event);
+    void onCopy(wxCommandEvent& event);
+    void onPaste(wxCommandEvent& event);
+    void onClone(wxCommandEvent& event);
+    void onRename(wxCommandEvent& event);
+    void onMoveUp(wxCommandEvent& event);
+    void onMoveDown(wxCommandEvent& event);
+    void onHideEmitters(wxCommandEvent& event);
+    void onAnimationControls(wxCommandEvent& event);
+    void onAbout(wxCommandEvent& event);
+    void onHelp(wxCommandEvent& event);
+    void onTabClicked(wxAuiNotebookEvent& event);
+    void onClearHistory(wxCommandEvent& event);
+    void onHistoryNewEffect(wxCommandEvent& event);
+
+    // --- Preview menu --------------------------------------------------------
+    void onBlack(wxCommandEvent& event);
+    void on25Grey(wxCommandEvent& event);
+    void on50Grey(wxCommandEvent& event);
+    void on75Grey(wxCommandEvent& event);
+    void onWhite(wxCommandEvent& event);
+    void onCheckered(wxCommandEvent& event);
+    void onUsePicture(wxCommandEvent& event);
+    void onLoadPicture(wxCommandEvent& event);
+    void onCreateIcon(wxCommandEvent& event);
+    void onPause(wxCommandEvent& event);
+    void onTween(wxCommandEvent& event);
+    void onHideStatus(wxCommandEvent& event);
+    void OnSyncRefreshRate(wxCommandEvent& event);
+    void on25Zoom(wxCommandEvent& event);
+    void on50Zoom(wxCommandEvent& event);
+    void on75Zoom(wxCommandEvent& event);
+    void on100Zoom(wxCommandEvent& event);
+    void on150Zoom(wxCommandEvent& event);
+    void on200Zoom(wxCommandEvent& event);
+    void on300Zoom(wxCommandEvent& event);
+    void on500Zoom(wxCommandEvent& event);
+    void on30UPS(wxCommandEvent& event);
+    void on60UPS(wxCommandEvent& event);
+    void on120UPS(wxCommandEvent& event);
+    void on200UPS(wxCommandEvent& event);
+    void onAutoplay1s(wxCommandEvent& event);
+    void onAutoplay2s(wxCommandEvent& event);
+    void onAutoplay5s(wxCommandEvent& event);
+    void onAutoplay10s(wxCommandEvent& event);
+    void onAutoplayDisabled(wxCommandEvent& event);
+    void onCompiledMode(wxCommandEvent& event);
+    void onInterpolatedMode(wxCommandEvent& event);
+    // Clear the check marks of one group of the Preview menu.
+    virtual void uncheckzooms();
+    virtual void uncheckbackgrounds();
+    virtual void uncheckups();
+    virtual void uncheckautoplays();
+
+    // --- library tree --------------------------------------------------------
+    void onTreeDeleteItem(wxTreeEvent& event);
+    void onTreeSelect(wxTreeEvent& event);
+    void onTreeRightClick(wxTreeEvent& event);
+    void onTreeLabelEdit(wxTreeEvent& event);
+    void onIconClicked(wxTreeEvent& event);
+    void onTreeBeginDrag(wxTreeEvent& event);
+    void onTreeEndDrag(wxTreeEvent& event);
+
+    // --- "Particle" tab ------------------------------------------------------
+    void onPreviousFrame(wxCommandEvent& event);
+    void onNextFrame(wxCommandEvent& event);
+    void onAnimate(wxCommandEvent& event);
+    void onOnce(wxCommandEvent& event);
+    void onRandomStartFrame(wxCommandEvent& event);
+    void onReverseAnimation(wxCommandEvent& event);
+    void onRandomColor(wxCommandEvent& event);
+    void onColorRepeat(wxScrollEvent& event);
+    void onAlphaRepeat(wxScrollEvent& event);
+    void onAutoCenter(wxCommandEvent& event);
+    void onHandlex(wxCommandEvent& event);
+    void onHandley(wxCommandEvent& event);
+    void onLayerUp(wxCommandEvent& event);
+    void onLayerDown(wxCommandEvent& event);
+    void onLayerUpdated(wxSpinEvent& event);
+    void onGroupParticles(wxCommandEvent& event);
+    void onAngleAlign(wxCommandEvent& event);
+    void onAngleRandom(wxCommandEvent& event);
+    void onAngleSpecify(wxCommandEvent& event);
+    void onDegrees(wxCommandEvent& event);
+    void onAdditive(wxCommandEvent& event);
+    void onRelative(wxCommandEvent& event);
+    void onSingle(wxCommandEvent& event);
+    void onOneShot(wxCommandEvent& event);
+    void onLockAngle(wxCommandEvent& event);
+    void onAngleRelative(wxCommandEvent& event);
+    void onUseEffectEmission(wxCommandEvent& event);
+
+    // --- "Effect" tab --------------------------------------------------------
+    void onPoint(wxCommandEvent& event);
+    void onArea(wxCommandEvent& event);
+    void onLine(wxCommandEvent& event);
+    void onEllipse(wxCommandEvent& event);
+    void onEllipseArc(wxCommandEvent& event);
+    void onEffectType(wxCommandEvent& event);
+    void onGridEmission(wxCommandEvent& event);
+    void onGridx(wxCommandEvent& event);
+    void onGridy(wxCommandEvent& event);
+    void onGridInwards(wxCommandEvent& event);
+    void onGridOutwards(wxCommandEvent& event);
+    void onGridSpecified(wxCommandEvent& event);
+    void onTraverseEdge(wxCommandEvent& event);
+    void onDistanceSetByLife(wxCommandEvent& event);
+    void onKill(wxCommandEvent& event);
+    void onLetFree(wxCommandEvent& event);
+    void onLoopAround(wxCommandEvent& event);
+    void onEffectLength(wxCommandEvent& event);
+    void onEffectHandleX(wxCommandEvent& event);
+    void onEffectHandleY(wxCommandEvent& event);
+    void onEffectHandleCenter(wxCommandEvent& event);
+    void onReverseSpawn(wxCommandEvent& event);
+
+    // --- window events and shut-down -----------------------------------------
+    void onHScrollBar(wxScrollEvent& event);
+    void onVScrollBar(wxScrollEvent& event);
+    void onClose(wxCloseEvent& event);
+    // The one way the program ends.
+    virtual void ShutDown();
+    void onMaximize(wxMaximizeEvent& event);
+    void onSize(wxSizeEvent& event);
+    void onIconize(wxIconizeEvent& event);
+    void onAutoSave(wxTimerEvent& event);
+    void onAutoPlay(wxTimerEvent& event);
+
+private:
+    void buildMenus();
+    void buildLayout();
+    void buildNotebook();
+    void buildToolbar();
+    void onShortcutKey(wxKeyEvent& event);
 };

@@ -85,7 +85,7 @@ TEST_F(StartupGuiTest, EditorStartsInEmptyFolderAndWritesTheLog) {
     }
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines.front(), "Init");
-    EXPECT_EQ(lines[1], "Initialising preview pane");
+    EXPECT_EQ(lines[1], "Loading icon resources");
     EXPECT_EQ(lines.back(), "Init complete");
 }
 

@@ -1,0 +1,119 @@
+#pragma once
+// Every event connection of the main window as data: the source id, the kind
+// of event and the MainWindow handler. doConnectors walks the table in order.
+#include <functional>
+#include <span>
+#include <string_view>
+
+class MainWindow;
+class wxEvent;
+
+// Window ids of the main window's controls (the menu commands are in
+// menu_tables.h; a tool shares its menu item's id).
+namespace CtrlId {
+enum : int {
+    Tree = 6001,
+    AttributesList = 6002,
+    ShapeList = 6039,
+    HistoryList = 6125,
+    GraphHScroll = 6059,
+    GraphVScroll = 6060,
+    // "Particle" tab
+    PrevFrame = 6024,
+    NextFrame = 6025,
+    Animate = 6026,
+    Once = 6084,
+    RandomStartFrame = 6027,
+    ReverseAnimation = 6028,
+    RandomColor = 6029,
+    ColorRepeat = 6061,
+    AlphaRepeat = 6062,
+    AutoCenter = 6077,
+    HandleX = 6004,
+    HandleY = 6005,
+    Layer = 6006,
+    GroupParticles = 6109,
+    AngleAlign = 6007,
+    AngleRandom = 6008,
+    AngleSpecify = 6009,
+    Degrees = 6010,
+    Additive = 6030,
+    Relative = 6031,
+    Single = 6032,
+    OneShot = 6073,
+    LockAngle = 6011,
+    AngleRelative = 6083,  // shares its id with EllipseArc: told apart by event kind
+    UseEffectEmission = 6012,
+    // "Effect" tab
+    Point = 6013,
+    Area = 6014,
+    Line = 6015,
+    Ellipse = 6016,
+    EllipseArc = 6083,
+    EffectType = 6071,
+    GridEmission = 6017,
+    GridX = 6018,
+    GridY = 6019,
+    GridInwards = 6020,
+    GridOutwards = 6021,
+    GridSpecified = 6022,
+    TraverseEdge = 6063,
+    DistanceSetByLife = 6067,
+    Kill = 6065,
+    LetFree = 6066,
+    LoopAround = 6064,
+    EffectLength = 6023,
+    EffectHandleX = 6069,
+    EffectHandleY = 6070,
+    EffectHandleCenter = 6068,
+    ReverseSpawn = 6072,
+    // Timers owned by the frame
+    AutoSaveTimer = 6129,
+    AutoplayTimer = 6130,
+};
+}  // namespace CtrlId
+
+// Id of rows that take the event from any source.
+inline constexpr int kAnyId = -1;
+
+enum class EventKind {
+    CloseWindow,
+    Iconize,
+    Menu,            // a menu item or toolbar tool
+    Button,
+    CheckBox,
+    Text,            // text changed
+    SpinCtrl,        // spin control updated
+    RadioButton,
+    RadioBox,
+    AnyScroll,       // every kind of scroll event of a slider or scroll bar
+    TreeSelChanged,
+    TreeDeleteItem,
+    TreeItemRightClick,
+    TreeEndLabelEdit,
+    TreeBeginDrag,
+    TreeEndDrag,
+    TreeStateImageClick,
+    NotebookPageChanged,
+    Timer,
+};
+
+using EventCall = void (*)(MainWindow& window, wxEvent& event);
+
+struct EventRow {
+    int id;                   // kAnyId: any source
+    EventKind kind;
+    std::string_view handler;  // MainWindow method
+    EventCall call;
+};
+
+// In connection order.
+std::span<const EventRow> MainWindowEventTable();
+
+// Connects every row on the window (used by MainWindow::doConnectors).
+void ConnectEventTable(MainWindow& window);
+
+// Called with each row just before its handler runs; for tests.
+using EventTrace = std::function<void(const EventRow& row)>;
+void SetEventTrace(EventTrace trace);
+void ResetEventTrace();

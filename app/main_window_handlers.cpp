@@ -1,0 +1,201 @@
+// MainWindow's handlers and page builders whose work lies with the library,
+// the property tabs and the preview commands. Each is connected (or called)
+// already; one that has nothing to act on yet does nothing.
+#include <wx/aui/auibook.h>
+#include <wx/spinctrl.h>
+#include <wx/treectrl.h>
+
+#include "app/main_window.h"
+#include "app/startup.h"
+
+// ---------------------------------------------------------------------------
+// Notebook pages
+
+void MainWindow::layoutgraphtab() {
+    WriteStartupLog("Initialising graph");
+}
+void MainWindow::layoutParticleTab() {
+    WriteStartupLog("Initialising shape canvas");
+    WriteStartupLog("Initialising colourbar");
+}
+void MainWindow::layoutEffecttab() {}
+void MainWindow::layoutshapetab() {}
+void MainWindow::layoutHistoryTab() {}
+void MainWindow::disableEffectPropertyTab() {}
+void MainWindow::enableEffectPropertyTab() {}
+void MainWindow::disableParticlePropertyTab() {}
+void MainWindow::enableParticlePropertyTab() {}
+void MainWindow::updateParticlePropertyTab() {}
+void MainWindow::updateEffectPropertyTab() {}
+void MainWindow::updateHistoryTab(int) {}
+void MainWindow::disableEffectTypes() {}
+void MainWindow::enableEffectTypes() {}
+void MainWindow::disableTraverseEdgeSettings() {}
+void MainWindow::enableTraverseEdgeSettings() {}
+void MainWindow::disableEndBehaviour() {}
+void MainWindow::enableEndBehaviour() {}
+
+// ---------------------------------------------------------------------------
+// File commands
+
+void MainWindow::createnewlib() {
+    // The tree starts empty: its first child only marks it as built.
+    EffectsLibTree->DeleteChildren(EffectsLibRootNode);
+}
+void MainWindow::SetTitleName() {}
+void MainWindow::UpdateRecentMenu() {}
+void MainWindow::OnNew(wxCommandEvent&) {}
+void MainWindow::OnOpen(wxCommandEvent&) {}
+void MainWindow::onRecent1(wxCommandEvent&) {}
+void MainWindow::onRecent2(wxCommandEvent&) {}
+void MainWindow::onRecent3(wxCommandEvent&) {}
+void MainWindow::onRecent4(wxCommandEvent&) {}
+void MainWindow::OnImport(wxCommandEvent&) {}
+void MainWindow::onSave(wxCommandEvent&) {}
+void MainWindow::onSaveas(wxCommandEvent&) {}
+void MainWindow::onExport(wxCommandEvent&) {}
+void MainWindow::onImportGreyscale(wxCommandEvent&) {}
+void MainWindow::onImportFullColour(wxCommandEvent&) {}
+void MainWindow::OnImportShape(wxCommandEvent&) {}
+void MainWindow::OnImportAnimation(wxCommandEvent&) {}
+void MainWindow::onExampleLibrary(wxCommandEvent&) {}
+
+// ---------------------------------------------------------------------------
+// Edit commands
+
+void MainWindow::onDeleteEffect(wxCommandEvent&) {}
+void MainWindow::onAddEffect(wxCommandEvent&) {}
+void MainWindow::onAddSuperEffect(wxCommandEvent&) {}
+void MainWindow::onAddParticle(wxCommandEvent&) {}
+void MainWindow::onAddFolder(wxCommandEvent&) {}
+void MainWindow::onUndo(wxCommandEvent&) {}
+void MainWindow::onRedo(wxCommandEvent&) {}
+void MainWindow::onCut(wxCommandEvent&) {}
+void MainWindow::onCopy(wxCommandEvent&) {}
+void MainWindow::onPaste(wxCommandEvent&) {}
+void MainWindow::onClone(wxCommandEvent&) {}
+void MainWindow::onRename(wxCommandEvent&) {}
+void MainWindow::onMoveUp(wxCommandEvent&) {}
+void MainWindow::onMoveDown(wxCommandEvent&) {}
+void MainWindow::onHideEmitters(wxCommandEvent&) {}
+void MainWindow::onAnimationControls(wxCommandEvent&) {}
+void MainWindow::onAbout(wxCommandEvent&) {}
+void MainWindow::onHelp(wxCommandEvent&) {}
+void MainWindow::onTabClicked(wxAuiNotebookEvent&) {}
+void MainWindow::onClearHistory(wxCommandEvent&) {}
+void MainWindow::onHistoryNewEffect(wxCommandEvent&) {}
+
+// ---------------------------------------------------------------------------
+// Preview menu
+
+void MainWindow::onBlack(wxCommandEvent&) {}
+void MainWindow::on25Grey(wxCommandEvent&) {}
+void MainWindow::on50Grey(wxCommandEvent&) {}
+void MainWindow::on75Grey(wxCommandEvent&) {}
+void MainWindow::onWhite(wxCommandEvent&) {}
+void MainWindow::onCheckered(wxCommandEvent&) {}
+void MainWindow::onUsePicture(wxCommandEvent&) {}
+void MainWindow::onLoadPicture(wxCommandEvent&) {}
+void MainWindow::onCreateIcon(wxCommandEvent&) {}
+void MainWindow::onPause(wxCommandEvent&) {}
+void MainWindow::onTween(wxCommandEvent&) {}
+void MainWindow::onHideStatus(wxCommandEvent&) {}
+void MainWindow::OnSyncRefreshRate(wxCommandEvent&) {}
+void MainWindow::on25Zoom(wxCommandEvent&) {}
+void MainWindow::on50Zoom(wxCommandEvent&) {}
+void MainWindow::on75Zoom(wxCommandEvent&) {}
+void MainWindow::on100Zoom(wxCommandEvent&) {}
+void MainWindow::on150Zoom(wxCommandEvent&) {}
+void MainWindow::on200Zoom(wxCommandEvent&) {}
+void MainWindow::on300Zoom(wxCommandEvent&) {}
+void MainWindow::on500Zoom(wxCommandEvent&) {}
+void MainWindow::on30UPS(wxCommandEvent&) {}
+void MainWindow::on60UPS(wxCommandEvent&) {}
+void MainWindow::on120UPS(wxCommandEvent&) {}
+void MainWindow::on200UPS(wxCommandEvent&) {}
+void MainWindow::onAutoplay1s(wxCommandEvent&) {}
+void MainWindow::onAutoplay2s(wxCommandEvent&) {}
+void MainWindow::onAutoplay5s(wxCommandEvent&) {}
+void MainWindow::onAutoplay10s(wxCommandEvent&) {}
+void MainWindow::onAutoplayDisabled(wxCommandEvent&) {}
+void MainWindow::onCompiledMode(wxCommandEvent&) {}
+void MainWindow::onInterpolatedMode(wxCommandEvent&) {}
+
+// ---------------------------------------------------------------------------
+// Library tree
+
+void MainWindow::onTreeDeleteItem(wxTreeEvent&) {}
+void MainWindow::onTreeSelect(wxTreeEvent&) {}
+void MainWindow::onTreeRightClick(wxTreeEvent&) {}
+void MainWindow::onTreeLabelEdit(wxTreeEvent&) {}
+void MainWindow::onIconClicked(wxTreeEvent&) {}
+void MainWindow::onTreeBeginDrag(wxTreeEvent&) {}
+void MainWindow::onTreeEndDrag(wxTreeEvent&) {}
+
+// ---------------------------------------------------------------------------
+// "Particle" tab
+
+void MainWindow::onPreviousFrame(wxCommandEvent&) {}
+void MainWindow::onNextFrame(wxCommandEvent&) {}
+void MainWindow::onAnimate(wxCommandEvent&) {}
+void MainWindow::onOnce(wxCommandEvent&) {}
+void MainWindow::onRandomStartFrame(wxCommandEvent&) {}
+void MainWindow::onReverseAnimation(wxCommandEvent&) {}
+void MainWindow::onRandomColor(wxCommandEvent&) {}
+void MainWindow::onColorRepeat(wxScrollEvent&) {}
+void MainWindow::onAlphaRepeat(wxScrollEvent&) {}
+void MainWindow::onAutoCenter(wxCommandEvent&) {}
+void MainWindow::onHandlex(wxCommandEvent&) {}
+void MainWindow::onHandley(wxCommandEvent&) {}
+void MainWindow::onLayerUp(wxCommandEvent&) {}
+void MainWindow::onLayerDown(wxCommandEvent&) {}
+void MainWindow::onLayerUpdated(wxSpinEvent&) {}
+void MainWindow::onGroupParticles(wxCommandEvent&) {}
+void MainWindow::onAngleAlign(wxCommandEvent&) {}
+void MainWindow::onAngleRandom(wxCommandEvent&) {}
+void MainWindow::onAngleSpecify(wxCommandEvent&) {}
+void MainWindow::onDegrees(wxCommandEvent&) {}
+void MainWindow::onAdditive(wxCommandEvent&) {}
+void MainWindow::onRelative(wxCommandEvent&) {}
+void MainWindow::onSingle(wxCommandEvent&) {}
+void MainWindow::onOneShot(wxCommandEvent&) {}
+void MainWindow::onLockAngle(wxCommandEvent&) {}
+void MainWindow::onAngleRelative(wxCommandEvent&) {}
+void MainWindow::onUseEffectEmission(wxCommandEvent&) {}
+
+// ---------------------------------------------------------------------------
+// "Effect" tab
+
+void MainWindow::onPoint(wxCommandEvent&) {}
+void MainWindow::onArea(wxCommandEvent&) {}
+void MainWindow::onLine(wxCommandEvent&) {}
+void MainWindow::onEllipse(wxCommandEvent&) {}
+void MainWindow::onEllipseArc(wxCommandEvent&) {}
+void MainWindow::onEffectType(wxCommandEvent&) {}
+void MainWindow::onGridEmission(wxCommandEvent&) {}
+void MainWindow::onGridx(wxCommandEvent&) {}
+void MainWindow::onGridy(wxCommandEvent&) {}
+void MainWindow::onGridInwards(wxCommandEvent&) {}
+void MainWindow::onGridOutwards(wxCommandEvent&) {}
+void MainWindow::onGridSpecified(wxCommandEvent&) {}
+void MainWindow::onTraverseEdge(wxCommandEvent&) {}
+void MainWindow::onDistanceSetByLife(wxCommandEvent&) {}
+void MainWindow::onKill(wxCommandEvent&) {}
+void MainWindow::onLetFree(wxCommandEvent&) {}
+void MainWindow::onLoopAround(wxCommandEvent&) {}
+void MainWindow::onEffectLength(wxCommandEvent&) {}
+void MainWindow::onEffectHandleX(wxCommandEvent&) {}
+void MainWindow::onEffectHandleY(wxCommandEvent&) {}
+void MainWindow::onEffectHandleCenter(wxCommandEvent&) {}
+void MainWindow::onReverseSpawn(wxCommandEvent&) {}
+
+// ---------------------------------------------------------------------------
+// Window events and timers
+
+void MainWindow::onHScrollBar(wxScrollEvent&) {}
+void MainWindow::onVScrollBar(wxScrollEvent&) {}
+void MainWindow::onMaximize(wxMaximizeEvent&) {}
+void MainWindow::onSize(wxSizeEvent&) {}
+void MainWindow::onIconize(wxIconizeEvent&) {}
+void MainWindow::onAutoSave(wxTimerEvent&) {}
+void MainWindow::onAutoPlay(wxTimerEvent&) {}

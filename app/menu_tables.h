@@ -1,0 +1,142 @@
+#pragma once
+// The main window's menus, pop-up menus and toolbar as constant tables. The
+// window is built from them and tests walk them against what was built.
+#include <span>
+#include <string>
+#include <string_view>
+
+class wxBitmap;
+class wxMenu;
+class wxToolBar;
+
+// Command ids of the menus and toolbar (a tool shares its menu item's id).
+namespace CmdId {
+enum : int {
+    // File
+    New = 5002,
+    Open = 5000,
+    Import = 6000,
+    Save = 5003,
+    SaveAs = 5004,
+    Export = 6124,
+    ExampleLibrary = 6136,
+    ImportGreyscale = 6107,
+    ImportFullColour = 6108,
+    ImportAnimation = 6115,
+    ImportShape = 6114,
+    Exit = 5006,
+    Recent1 = 6089,
+    Recent2 = 6090,
+    Recent3 = 6091,
+    Recent4 = 6092,
+    // Edit and the tree pop-up
+    Undo = 5007,
+    Redo = 5008,
+    Cut = 5031,
+    Copy = 5032,
+    Paste = 5033,
+    Clone = 6074,
+    Rename = 6080,
+    MoveUp = 6087,
+    MoveDown = 6088,
+    AddEffect = 6036,
+    AddSuperEffect = 6128,
+    AddEmitter = 6037,
+    AddFolder = 6086,
+    Delete = 6035,
+    HideEmitters = 6105,
+    HideEmittersPopup = 6123,
+    AnimationProperties = 6048,
+    // Help
+    Help = 5009,
+    About = 5014,
+    // Preview
+    BgBlack = 6040,
+    Bg25Grey = 6041,
+    Bg50Grey = 6042,
+    Bg75Grey = 6043,
+    BgWhite = 6044,
+    BgCheckered = 6045,
+    BgUsePicture = 6093,
+    LoadPicture = 6094,
+    Zoom25 = 6051,
+    Zoom50 = 6052,
+    Zoom75 = 6053,
+    Zoom100 = 6054,
+    Zoom150 = 6055,
+    Zoom200 = 6056,
+    Zoom300 = 6057,
+    Zoom500 = 6058,
+    Ups30 = 6116,
+    Ups60 = 6117,
+    Ups120 = 6118,
+    Ups200 = 6119,
+    Autoplay1s = 6131,
+    Autoplay2s = 6132,
+    Autoplay5s = 6133,
+    Autoplay10s = 6134,
+    AutoplayDisabled = 6135,
+    CreateIcon = 6047,
+    Pause = 6076,
+    Tween = 6078,
+    SyncRefreshRate = 6113,
+    HideStats = 6112,
+    Precise = 6082,
+    Fast = 6081,
+    // History pop-up
+    ClearHistory = 6126,
+    HistoryNewEffect = 6127,
+};
+}  // namespace CmdId
+
+// Both "Hide Unselected Emitters" and "Hide Stats" show CTRL+H. The key runs
+// "Hide Unselected Emitters": the same text sits on the tree pop-up item, so
+// it is the command the label promises wherever it is seen, and it is the
+// editing command of the two; the stats can still be hidden from the menu.
+inline constexpr int kCtrlHCommand = CmdId::HideEmitters;
+
+enum class MenuRowKind { Normal, Check, Separator, Submenu };
+
+struct MenuRow {
+    MenuRowKind kind = MenuRowKind::Normal;
+    int id = 0;                   // 0 for separators and submenus
+    std::string_view label;       // "\t" separates the accelerator
+    std::string_view help;        // shown in status-bar field 0 while highlighted
+    std::string_view bitmap;      // embedded resource name, empty for none
+    bool enabled = true;
+    bool checked = false;
+    std::span<const MenuRow> submenu = {};
+};
+
+struct MenuBarEntry {
+    std::string_view title;
+    std::span<const MenuRow> rows;
+};
+
+struct ToolRow {
+    bool separator = false;
+    int id = 0;
+    std::string_view tooltip;   // also the tool's label
+    std::string_view longHelp;  // shown in the status bar
+    std::string_view bitmap;
+};
+
+std::span<const MenuRow> FileMenuRows();
+std::span<const MenuRow> EditMenuRows();
+std::span<const MenuRow> TreePopupMenuRows();
+std::span<const MenuRow> HelpMenuRows();
+std::span<const MenuRow> PreviewMenuRows();
+std::span<const MenuRow> HistoryPopupMenuRows();
+// "&File", "&Edit", "&Preview", "&Help" in menu-bar order.
+std::span<const MenuBarEntry> MenuBarEntries();
+std::span<const ToolRow> ToolbarRows();
+
+// "incbin::resources\NAME"
+std::string ResourcePath(std::string_view name);
+// A PNG of the embedded resources; an invalid bitmap when there is none.
+wxBitmap LoadResourceBitmap(std::string_view name);
+
+// Builds a menu from rows: items with their bitmaps, kinds and initial states.
+wxMenu* BuildMenu(std::span<const MenuRow> rows);
+// Adds the tools and separators of ToolbarRows to toolbar (not realised).
+void AddToolbarTools(wxToolBar* toolbar);

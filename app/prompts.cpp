@@ -1,0 +1,114 @@
+#include "app/prompts.h"
+
+#include <wx/busyinfo.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+namespace {
+
+wxString Text(const std::string& s) { return wxString::FromUTF8(s.c_str()); }
+
+class WxBusyBox final : public BusyBox {
+public:
+    WxBusyBox(const std::string& text, wxWindow* parent) : info_(Text(text), parent) {}
+
+private:
+    wxBusyCursor cursor_;
+    wxBusyInfo info_;
+};
+
+class ScriptedBusyBox final : public BusyBox {
+public:
+    explicit ScriptedBusyBox(int& open) : open_(open) { ++open_; }
+    ~ScriptedBusyBox() override { --open_; }
+
+private:
+    int& open_;
+};
+
+WxPrompts& DefaultPrompts() {
+    static WxPrompts prompts;
+    return prompts;
+}
+
+Prompts*& Current() {
+    static Prompts* current = nullptr;
+    return current;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// wx
+
+void WxPrompts::Message(const std::string& text, const std::string& caption, wxWindow* parent) {
+    wxMessageBox(Text(text), caption.empty() ? wxString(wxMessageBoxCaptionStr) : Text(caption), wxOK, parent);
+}
+
+PromptAnswer WxPrompts::AskYesNoCancel(const std::string& text, const std::string& caption, wxWindow* parent) {
+    switch (wxMessageBox(Text(text), Text(caption), wxYES_NO | wxCANCEL, parent)) {
+        case wxYES:
+            return PromptAnswer::Yes;
+        case wxNO:
+            return PromptAnswer::No;
+        default:
+            return PromptAnswer::Cancel;
+    }
+}
+
+FileAnswer WxPrompts::AskFile(const FileRequest& r) {
+    long style = r.save ? wxFD_SAVE : wxFD_OPEN;
+    if (r.overwritePrompt) style |= wxFD_OVERWRITE_PROMPT;
+    if (r.mustExist) style |= wxFD_FILE_MUST_EXIST;
+    wxFileDialog dialog(r.parent, Text(r.title), Text(r.folder), Text(r.defaultFile), Text(r.filter), style);
+    FileAnswer answer;
+    if (dialog.ShowModal() != wxID_OK) return answer;
+    answer.ok = true;
+    answer.path = dialog.GetPath().utf8_string();
+    answer.filterIndex = dialog.GetFilterIndex();
+    return answer;
+}
+
+std::unique_ptr<BusyBox> WxPrompts::ShowBusy(const std::string& text, wxWindow* parent) {
+    return std::make_unique<WxBusyBox>(text, parent);
+}
+
+// ---------------------------------------------------------------------------
+// Scripted
+
+void ScriptedPrompts::Message(const std::string& text, const std::string& caption, wxWindow*) {
+    asked.push_back({Kind::Message, text, caption, {}});
+}
+
+PromptAnswer ScriptedPrompts::AskYesNoCancel(const std::string& text, const std::string& caption, wxWindow*) {
+    asked.push_back({Kind::Question, text, caption, {}});
+    if (answers.empty()) return PromptAnswer::Cancel;
+    const PromptAnswer a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+FileAnswer ScriptedPrompts::AskFile(const FileRequest& request) {
+    asked.push_back({Kind::File, request.title, {}, request});
+    if (files.empty()) return {};
+    FileAnswer a = files.front();
+    files.pop_front();
+    return a;
+}
+
+std::unique_ptr<BusyBox> ScriptedPrompts::ShowBusy(const std::string& text, wxWindow*) {
+    asked.push_back({Kind::Busy, text, {}, {}});
+    return std::make_unique<ScriptedBusyBox>(busyOpen);
+}
+
+// ---------------------------------------------------------------------------
+
+Prompts& GetPrompts() {
+    Prompts* p = Current();
+    return p ? *p : DefaultPrompts();
+}
+
+void SetPrompts(Prompts* p) { Current() = p; }
+
+void ResetPrompts() { Current() = nullptr; }

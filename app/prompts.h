@@ -1,0 +1,89 @@
+#pragma once
+// Every modal question the editor asks goes through Prompts: message boxes,
+// Yes/No/Cancel questions, file dialogs and busy boxes. The wx implementation
+// shows them; tests install ScriptedPrompts, which answers from a script and
+// records what was asked.
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+class wxWindow;
+
+enum class PromptAnswer { Ok, Yes, No, Cancel };
+
+// Captions of the editor's message boxes.
+inline constexpr const char* kCaptionError = "Error";
+inline constexpr const char* kCaptionInfo = "Info";
+inline constexpr const char* kCaptionConfirm = "Please Confirm";
+
+struct FileRequest {
+    std::string title;
+    std::string folder;       // start folder
+    std::string defaultFile;
+    std::string filter;       // "Text|*.ext|Text|*.ext"
+    bool save = false;        // save dialog (else open)
+    bool overwritePrompt = false;
+    bool mustExist = false;
+    wxWindow* parent = nullptr;
+};
+
+struct FileAnswer {
+    bool ok = false;          // false: cancelled
+    std::string path;
+    int filterIndex = 0;
+};
+
+// Shown while it lives.
+class BusyBox {
+public:
+    virtual ~BusyBox() = default;
+};
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    // A box with an OK button; an empty caption gives the plain box.
+    virtual void Message(const std::string& text, const std::string& caption, wxWindow* parent = nullptr) = 0;
+    // Yes, No or Cancel (closing the box answers Cancel).
+    virtual PromptAnswer AskYesNoCancel(const std::string& text, const std::string& caption,
+                                        wxWindow* parent = nullptr) = 0;
+    virtual FileAnswer AskFile(const FileRequest& request) = 0;
+    virtual std::unique_ptr<BusyBox> ShowBusy(const std::string& text, wxWindow* parent = nullptr) = 0;
+};
+
+class WxPrompts final : public Prompts {
+public:
+    void Message(const std::string& text, const std::string& caption, wxWindow* parent) override;
+    PromptAnswer AskYesNoCancel(const std::string& text, const std::string& caption, wxWindow* parent) override;
+    FileAnswer AskFile(const FileRequest& request) override;
+    std::unique_ptr<BusyBox> ShowBusy(const std::string& text, wxWindow* parent) override;
+};
+
+// Answers from queues filled by the test and records every prompt.
+class ScriptedPrompts final : public Prompts {
+public:
+    enum class Kind { Message, Question, File, Busy };
+    struct Asked {
+        Kind kind;
+        std::string text;     // message or question text, file dialog or busy box title
+        std::string caption;  // empty for file dialogs and busy boxes
+        FileRequest file;     // for Kind::File
+    };
+
+    std::deque<PromptAnswer> answers;  // for AskYesNoCancel; Cancel when empty
+    std::deque<FileAnswer> files;      // for AskFile; cancelled when empty
+    std::vector<Asked> asked;
+    int busyOpen = 0;                  // busy boxes alive now
+
+    void Message(const std::string& text, const std::string& caption, wxWindow* parent) override;
+    PromptAnswer AskYesNoCancel(const std::string& text, const std::string& caption, wxWindow* parent) override;
+    FileAnswer AskFile(const FileRequest& request) override;
+    std::unique_ptr<BusyBox> ShowBusy(const std::string& text, wxWindow* parent) override;
+};
+
+// The prompts in use: WxPrompts unless a test set others.
+Prompts& GetPrompts();
+// Does not take ownership; the caller keeps p alive until ResetPrompts.
+void SetPrompts(Prompts* p);
+void ResetPrompts();

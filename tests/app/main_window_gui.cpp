@@ -1,0 +1,509 @@
+// The main window as built: menus, toolbar, layout, event connections, the
+// settings it applies and stores, and the start-up log of the real editor.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <wx/aui/auibook.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/spinctrl.h>
+#include <wx/stockitem.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+#include <wx/treectrl.h>
+#include <wx/uiaction.h>
+#include <wx/wx.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/effect_preview.h"
+#include "app/event_table.h"
+#include "app/main_window.h"
+#include "app/menu_tables.h"
+#include "app/process_exit.h"
+#include "app/settings.h"
+#include "app/startup.h"
+#include "engine/engine_state.h"
+#include "engine/particle_manager.h"
+#include "platform/resources.h"
+#include "resources/resource_table.h"
+#include "support/wx_test.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+wxString Wx(std::string_view s) { return wxString::FromUTF8(s.data(), s.size()); }
+
+std::vector<int>& ExitCalls() {
+    static std::vector<int> calls;
+    return calls;
+}
+void RecordExit(int code) { ExitCalls().push_back(code); }
+
+// Each test runs in a fresh, empty working folder: the window reads and
+// writes "config.ini" there.
+class MainWindowGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        old_cwd_ = fs::current_path();
+        std::string templ = (fs::temp_directory_path() / "ve_mainwin_XXXXXX").string();
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        dir_ = templ;
+        fs::current_path(dir_);
+        RegisterResources(EmbeddedResourceTable());
+        static const bool handlers = (wxInitAllImageHandlers(), true);
+        (void)handlers;
+        asserts_ = WxTestAssertCount();
+        SetEventTrace([this](const EventRow& row) { trace_.emplace_back(row.handler); });
+        SetExitFunction(RecordExit);
+        ExitCalls().clear();
+    }
+    void TearDown() override {
+        if (win_) {
+            win_->Destroy();
+            PumpEvents();
+        }
+        ResetEventTrace();
+        ResetExitFunction();
+        EXPECT_EQ(WxTestAssertCount(), asserts_) << "wx asserted";
+        fs::current_path(old_cwd_);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+        ResetEngineState();
+        ClearResources();
+    }
+
+    MainWindow* Open() {
+        win_ = new MainWindow(nullptr, wxID_ANY, wxEmptyString);
+        // The tests pump events themselves; a 1 ms redraw would keep every pump busy.
+        win_->PreviewPane->timer.Stop();
+        trace_.clear();
+        return win_;
+    }
+
+    static void WriteFile(const fs::path& path, const std::string& text) {
+        std::ofstream out(path, std::ios::binary);
+        out << text;
+    }
+    static std::string ReadAll(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    fs::path old_cwd_, dir_;
+    int asserts_ = 0;
+    MainWindow* win_ = nullptr;
+    std::vector<std::string> trace_;
+};
+
+// Runs the current test again in a child process with an X server of its own,
+// so that simulated keys and screen grabs meet no window of a test running
+// beside it. True in the child, which then does the work.
+bool InPrivateDisplay() {
+    if (std::getenv("VE_PRIVATE_DISPLAY")) return true;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter = std::string(info->test_suite_name()) + "." + info->name();
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string cmd = "VE_PRIVATE_DISPLAY=1 timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' '" + self +
+                            "' --gtest_filter=" + filter + " > private.txt 2>&1";
+    const int status = std::system(cmd.c_str());
+    std::ifstream in("private.txt", std::ios::binary);
+    const std::string output(std::istreambuf_iterator<char>(in), {});
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+    return false;
+}
+
+// Compares a built menu with its rows, recursing into submenus.
+void ExpectMenuMatches(wxMenu* menu, std::span<const MenuRow> rows, const std::string& where) {
+    ASSERT_NE(menu, nullptr) << where;
+    const wxMenuItemList& items = menu->GetMenuItems();
+    ASSERT_EQ(items.size(), rows.size()) << where;
+    size_t i = 0;
+    for (wxMenuItem* item : items) {
+        const MenuRow& row = rows[i];
+        const std::string at = where + " row " + std::to_string(i) + " \"" + std::string(row.label) + "\"";
+        ++i;
+        switch (row.kind) {
+            case MenuRowKind::Separator:
+                EXPECT_TRUE(item->IsSeparator()) << at;
+                continue;
+            case MenuRowKind::Submenu:
+                ASSERT_TRUE(item->IsSubMenu()) << at;
+                EXPECT_EQ(item->GetItemLabel(), Wx(row.label)) << at;
+                EXPECT_EQ(item->GetHelp(), Wx(row.help)) << at;
+                ExpectMenuMatches(item->GetSubMenu(), row.submenu, at);
+                continue;
+            case MenuRowKind::Normal:
+            case MenuRowKind::Check:
+                break;
+        }
+        EXPECT_EQ(item->GetId(), row.id) << at;
+        EXPECT_EQ(item->GetItemLabel(), Wx(row.label)) << at;
+        // The toolkit gives items of its own stock ids (Undo, Cut, About ...) its
+        // stock help when the editor gives none.
+        const wxString help = row.help.empty() && wxIsStockID(row.id) ? wxGetStockHelpString(row.id) : Wx(row.help);
+        EXPECT_EQ(item->GetHelp(), help) << at;
+        EXPECT_EQ(item->GetKind(), row.kind == MenuRowKind::Check ? wxITEM_CHECK : wxITEM_NORMAL) << at;
+        EXPECT_EQ(item->IsEnabled(), row.enabled) << at;
+        // Without "config.ini" the settings only add the greyscale import check.
+        const bool checked = row.checked || row.id == CmdId::ImportGreyscale;
+        if (item->IsCheckable()) {
+            EXPECT_EQ(item->IsChecked(), checked) << at;
+        }
+        EXPECT_EQ(item->GetBitmap().IsOk(), !row.bitmap.empty()) << at;
+    }
+}
+
+TEST_F(MainWindowGuiTest, MenusAreBuiltFromTheTables) {
+    MainWindow* win = Open();
+    ASSERT_EQ(win->GetMenuBar(), win->appmenu);
+    const auto entries = MenuBarEntries();
+    ASSERT_EQ(win->appmenu->GetMenuCount(), entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(win->appmenu->GetMenuLabel(i), Wx(entries[i].title));
+        ExpectMenuMatches(win->appmenu->GetMenu(i), entries[i].rows, std::string(entries[i].title));
+    }
+    ExpectMenuMatches(win->edit_menu_popup, TreePopupMenuRows(), "tree pop-up");
+    ExpectMenuMatches(win->history_menu, HistoryPopupMenuRows(), "History pop-up");
+
+    // The fields name the items and submenus they stand for.
+    EXPECT_EQ(win->file_menu, win->appmenu->GetMenu(0));
+    EXPECT_EQ(win->help_menu, win->appmenu->GetMenu(3));
+    EXPECT_EQ(win->file_menu_importgreyscale->GetId(), 6107);
+    EXPECT_EQ(win->edit_menu_popup_hideemitters->GetId(), 6123);
+    EXPECT_EQ(win->preview_menu_createicon->GetId(), 6047);
+    EXPECT_EQ(win->preview_menu_sync->GetId(), 6113);
+    EXPECT_EQ(win->history_menu_neweffect->GetId(), 6127);
+    ASSERT_NE(win->file_menu_recent, nullptr);
+    EXPECT_EQ(win->file_menu_recent->GetMenuItemCount(), 0u);
+    ASSERT_NE(win->preview_menu_zoom, nullptr);
+    EXPECT_EQ(win->preview_menu_zoom->FindItem(CmdId::Zoom100), win->preview_menu_zoom100);
+    EXPECT_EQ(win->file_menu_importoptions->FindItem(CmdId::ImportFullColour), win->file_menu_importfullcolour);
+}
+
+TEST_F(MainWindowGuiTest, ToolbarHasTwelveToolsInThreeGroups) {
+    MainWindow* win = Open();
+    wxToolBar* tb = win->GetToolBar();
+    ASSERT_EQ(tb, win->toolbar);
+    const auto rows = ToolbarRows();
+    ASSERT_EQ(size_t(tb->GetToolsCount()), rows.size());
+    std::vector<int> groups{0};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const wxToolBarToolBase* tool = tb->GetToolByPos(int(i));
+        const std::string at = "tool " + std::to_string(i);
+        ASSERT_NE(tool, nullptr) << at;
+        if (rows[i].separator) {
+            EXPECT_TRUE(tool->IsSeparator()) << at;
+            groups.push_back(0);
+            continue;
+        }
+        ++groups.back();
+        EXPECT_EQ(tool->GetId(), rows[i].id) << at;
+        EXPECT_EQ(tool->GetLabel(), Wx(rows[i].tooltip)) << at;
+        EXPECT_EQ(tool->GetShortHelp(), Wx(rows[i].tooltip)) << at;
+        EXPECT_EQ(tool->GetLongHelp(), Wx(rows[i].longHelp)) << at;
+        EXPECT_TRUE(tool->GetNormalBitmap().IsOk()) << at;
+    }
+    EXPECT_EQ(groups, (std::vector<int>{5, 5, 2}));
+    EXPECT_EQ(win->toolbar_save, tb->FindById(CmdId::Save));
+    EXPECT_EQ(win->toolbar_export, tb->FindById(CmdId::Export));
+}
+
+TEST_F(MainWindowGuiTest, ToolAndMenuItemReachTheSameHandlerOnce) {
+    MainWindow* win = Open();
+    const struct {
+        int id;
+        const char* handler;
+    } cases[] = {{CmdId::Save, "onSave"}, {CmdId::Export, "onExport"}, {CmdId::Cut, "onCut"},
+                 {CmdId::MoveDown, "onMoveDown"}};
+    for (const auto& c : cases) {
+        trace_.clear();
+        win->toolbar->OnLeftClick(c.id, false);
+        EXPECT_EQ(trace_, std::vector<std::string>{c.handler}) << "tool " << c.id;
+        trace_.clear();
+        EXPECT_TRUE(win->ProcessCommand(c.id));
+        EXPECT_EQ(trace_, std::vector<std::string>{c.handler}) << "menu " << c.id;
+    }
+    // Connected twice, run once.
+    trace_.clear();
+    win->ProcessCommand(CmdId::ExampleLibrary);
+    EXPECT_EQ(trace_, std::vector<std::string>{"onExampleLibrary"});
+}
+
+// Sends an event of the row's kind from the row's id to the window.
+void SendRowEvent(MainWindow* win, const EventRow& row, wxEventType scrollType = wxEVT_SCROLL_THUMBTRACK) {
+    const int id = row.id == kAnyId ? 1234 : row.id;
+    switch (row.kind) {
+        case EventKind::CloseWindow:
+            return;  // shut-down: its own test
+        case EventKind::Iconize: {
+            wxIconizeEvent e(id, true);
+            win->ProcessWindowEvent(e);
+            return;
+        }
+        case EventKind::Timer: {
+            wxTimer* timer = id == CtrlId::AutoSaveTimer ? win->autosavetimer : win->autoplaytimer;
+            ASSERT_EQ(timer->GetId(), id);
+            wxTimerEvent e(*timer);
+            win->ProcessWindowEvent(e);
+            return;
+        }
+        case EventKind::AnyScroll: {
+            wxScrollEvent e(scrollType, id, 3);
+            win->ProcessWindowEvent(e);
+            return;
+        }
+        case EventKind::SpinCtrl: {
+            wxSpinEvent e(wxEVT_SPINCTRL, id);
+            win->ProcessWindowEvent(e);
+            return;
+        }
+        case EventKind::NotebookPageChanged: {
+            wxAuiNotebookEvent e(wxEVT_AUINOTEBOOK_PAGE_CHANGED, id);
+            win->ProcessWindowEvent(e);
+            return;
+        }
+        case EventKind::TreeSelChanged:
+        case EventKind::TreeDeleteItem:
+        case EventKind::TreeItemRightClick:
+        case EventKind::TreeEndLabelEdit:
+        case EventKind::TreeBeginDrag:
+        case EventKind::TreeEndDrag:
+        case EventKind::TreeStateImageClick: {
+            const wxEventType types[] = {wxEVT_TREE_SEL_CHANGED,      wxEVT_TREE_DELETE_ITEM, wxEVT_TREE_ITEM_RIGHT_CLICK,
+                                         wxEVT_TREE_END_LABEL_EDIT,  wxEVT_TREE_BEGIN_DRAG,  wxEVT_TREE_END_DRAG,
+                                         wxEVT_TREE_STATE_IMAGE_CLICK};
+            wxTreeEvent e(types[int(row.kind) - int(EventKind::TreeSelChanged)], win->EffectsLibTree);
+            win->ProcessWindowEvent(e);
+            return;
+        }
+        case EventKind::Menu:
+        case EventKind::Button:
+        case EventKind::CheckBox:
+        case EventKind::Text:
+        case EventKind::RadioButton:
+        case EventKind::RadioBox: {
+            wxEventType type = wxEVT_MENU;
+            if (row.kind == EventKind::Button) type = wxEVT_BUTTON;
+            if (row.kind == EventKind::CheckBox) type = wxEVT_CHECKBOX;
+            if (row.kind == EventKind::Text) type = wxEVT_TEXT;
+            if (row.kind == EventKind::RadioButton) type = wxEVT_RADIOBUTTON;
+            if (row.kind == EventKind::RadioBox) type = wxEVT_RADIOBOX;
+            wxCommandEvent e(type, id);
+            win->ProcessWindowEvent(e);
+            return;
+        }
+    }
+}
+
+TEST_F(MainWindowGuiTest, EveryConnectionReachesItsHandlerOnce) {
+    MainWindow* win = Open();
+    for (const EventRow& row : MainWindowEventTable()) {
+        if (row.kind == EventKind::CloseWindow) continue;
+        std::vector<wxEventType> scrolls{wxEVT_SCROLL_THUMBTRACK};
+        if (row.kind == EventKind::AnyScroll) scrolls = {wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_CHANGED};
+        for (wxEventType scroll : scrolls) {
+            trace_.clear();
+            SendRowEvent(win, row, scroll);
+            EXPECT_EQ(trace_, std::vector<std::string>{std::string(row.handler)}) << row.id << " " << row.handler;
+        }
+    }
+    // 6083 is two controls: the check box and the arc field keep their own handlers.
+    trace_.clear();
+    wxCommandEvent text(wxEVT_TEXT, 6083);
+    win->ProcessWindowEvent(text);
+    wxCommandEvent check(wxEVT_CHECKBOX, 6083);
+    win->ProcessWindowEvent(check);
+    EXPECT_EQ(trace_, (std::vector<std::string>{"onEllipseArc", "onAngleRelative"}));
+}
+
+TEST_F(MainWindowGuiTest, NotebookTreeAndAttributeListAreLaidOut) {
+    MainWindow* win = Open();
+    wxAuiNotebook* nb = win->propertiesNotebook;
+    ASSERT_NE(nb, nullptr);
+    const wxPanel* pages[] = {win->propertygraphpanel, win->particlepropertiespanel, win->effectpropertiespanel,
+                              win->shapelistpanel, win->historypanel};
+    const char* titles[] = {"Graph", "Particle", "Effect", "Shapes", "History"};
+    const char* images[] = {"graph.png", "particle.png", "effect.png", "shape.png", "history16.png"};
+    ASSERT_EQ(nb->GetPageCount(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(nb->GetPage(i), pages[i]) << i;
+        EXPECT_EQ(nb->GetPageText(i), titles[i]) << i;
+        // The page shows the tab image of its place.
+        const wxImage shown = nb->GetPageBitmap(i).ConvertToImage();
+        const wxImage expected = LoadResourceBitmap(images[i]).ConvertToImage();
+        ASSERT_TRUE(shown.IsOk()) << i;
+        ASSERT_EQ(shown.GetSize(), expected.GetSize()) << i;
+        EXPECT_EQ(std::memcmp(shown.GetData(), expected.GetData(), size_t(expected.GetWidth()) * expected.GetHeight() * 3), 0) << i;
+    }
+    EXPECT_EQ(nb->GetSelection(), 0);
+    // Changing the page reaches the frame's handler.
+    trace_.clear();
+    nb->SetSelection(4);
+    EXPECT_EQ(trace_, std::vector<std::string>{"onTabClicked"});
+    ASSERT_NE(nb->GetImageList(), nullptr);
+    EXPECT_EQ(nb->GetImageList()->GetImageCount(), 5);
+    const long movable = wxAUI_NB_TAB_MOVE | wxAUI_NB_TAB_SPLIT | wxAUI_NB_CLOSE_BUTTON |
+                         wxAUI_NB_CLOSE_ON_ACTIVE_TAB | wxAUI_NB_CLOSE_ON_ALL_TABS | wxAUI_NB_SCROLL_BUTTONS |
+                         wxAUI_NB_WINDOWLIST_BUTTON | wxAUI_NB_MIDDLE_CLICK_CLOSE;
+    EXPECT_EQ(nb->GetWindowStyleFlag() & movable, 0);
+
+    wxTreeCtrl* tree = win->EffectsLibTree;
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->GetId(), CtrlId::Tree);
+    EXPECT_TRUE(tree->HasFlag(wxTR_HIDE_ROOT));
+    EXPECT_TRUE(tree->HasFlag(wxTR_EDIT_LABELS));
+    EXPECT_TRUE(tree->HasFlag(wxTR_HAS_BUTTONS));
+    EXPECT_TRUE(tree->HasFlag(wxTR_LINES_AT_ROOT));
+    EXPECT_EQ(tree->GetRootItem(), win->EffectsLibRootNode);
+    EXPECT_EQ(tree->GetItemText(win->EffectsLibRootNode), "Effects");
+    // The empty library has no items under the root.
+    EXPECT_EQ(tree->GetChildrenCount(win->EffectsLibRootNode), 0u);
+
+    wxListCtrl* list = win->EffectsLibAttributesList;
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetId(), CtrlId::AttributesList);
+    EXPECT_TRUE(list->HasFlag(wxLC_REPORT));
+    EXPECT_TRUE(list->HasFlag(wxLC_SINGLE_SEL));
+    ASSERT_EQ(list->GetColumnCount(), 1);
+    wxListItem col;
+    col.SetMask(wxLIST_MASK_TEXT);
+    ASSERT_TRUE(list->GetColumn(0, col));
+    EXPECT_EQ(col.GetText(), "Attributes");
+
+    ASSERT_NE(win->GetStatusBar(), nullptr);
+    EXPECT_EQ(win->GetStatusBar()->GetFieldsCount(), 2);
+    EXPECT_TRUE(win->autosavetimer->IsRunning());
+    EXPECT_EQ(win->autosavetimer->GetInterval(), 300000);
+    // Without "config.ini" the autoplay timer runs at the default 5 seconds.
+    EXPECT_TRUE(win->autoplaytimer->IsRunning());
+    EXPECT_EQ(win->autoplaytimer->GetInterval(), 5000);
+}
+
+TEST_F(MainWindowGuiTest, CtrlHRunsHideUnselectedEmittersOnly) {
+    if (!InPrivateDisplay()) return;
+    MainWindow* win = Open();
+    win->Show();
+    ASSERT_TRUE(WaitShown(win));
+    win->Raise();
+    win->EffectsLibTree->SetFocus();
+    PumpEvents(10);
+    ASSERT_FALSE(win->edit_menu_hideemitters->IsChecked());
+    trace_.clear();
+    wxUIActionSimulator sim;
+    const wxPoint centre = win->EffectsLibTree->GetScreenRect().GetPosition() + wxPoint(20, 20);
+    sim.MouseMove(centre);
+    PumpEvents(5);
+    sim.Char('h', wxMOD_CONTROL);
+    for (int i = 0; i < 200 && trace_.empty(); ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(1);
+    }
+    PumpEvents(5);
+    EXPECT_EQ(trace_, std::vector<std::string>{"onHideEmitters"});
+    EXPECT_TRUE(win->edit_menu_hideemitters->IsChecked());
+    EXPECT_FALSE(win->preview_menu_hidestatus->IsChecked());
+}
+
+TEST_F(MainWindowGuiTest, SettingsFromConfigReachMenusPreviewAndTimers) {
+    WriteFile("config.ini",
+              "WindowWidth=1100\r\nWindowHeight=700\r\nWindowPositionX=10\r\nWindowPositionY=20\r\n"
+              "Maximized=0\r\nUpdateMode=1\r\nZoom=2\r\nBackgroundShade=128\r\nhideemitters=1\r\n"
+              "hidestatus=1\r\nsyncrefreshrate=1\r\nupdatefrequency=60\r\nautoplay=0\r\n"
+              "examplelibrarystartup=0\r\nimportoption=FULLCOLOUR\r\n");
+    MainWindow* win = Open();
+    EffectPreview* p = win->PreviewPane;
+    EXPECT_EQ(p->pm->GetUpdateMode(), 1);
+    EXPECT_TRUE(win->preview_menu_precise->IsChecked());
+    EXPECT_FALSE(win->preview_menu_fast->IsChecked());
+    EXPECT_FLOAT_EQ(p->pm->GetOrigin_Z(), 2.0f);
+    EXPECT_TRUE(win->preview_menu_zoom200->IsChecked());
+    EXPECT_FALSE(win->preview_menu_zoom100->IsChecked());
+    EXPECT_EQ(p->clsblue, 128);
+    EXPECT_TRUE(win->preview_menu_bg50grey->IsChecked());
+    EXPECT_FALSE(win->preview_menu_bgblack->IsChecked());
+    EXPECT_TRUE(win->preview_menu_ups60->IsChecked());
+    EXPECT_FALSE(win->preview_menu_ups30->IsChecked());
+    EXPECT_DOUBLE_EQ(p->Stage.GetUpdateFrequency(), 60.0);
+    EXPECT_FLOAT_EQ(EngineUpdateFrequency(), 60.0f);
+    EXPECT_TRUE(win->preview_menu_autoplaydisabled->IsChecked());
+    EXPECT_FALSE(win->preview_menu_autoplay5s->IsChecked());
+    EXPECT_FALSE(win->autoplaytimer->IsRunning());
+    EXPECT_TRUE(win->edit_menu_hideemitters->IsChecked());
+    EXPECT_TRUE(win->edit_menu_popup_hideemitters->IsChecked());
+    EXPECT_EQ(win->hideemittersstatus, 1);
+    EXPECT_TRUE(win->file_menu_importfullcolour->IsChecked());
+    EXPECT_FALSE(win->file_menu_importgreyscale->IsChecked());
+    EXPECT_TRUE(win->preview_menu_hidestatus->IsChecked());
+    EXPECT_FALSE(p->statustimer.IsRunning());
+    EXPECT_TRUE(win->preview_menu_sync->IsChecked());
+    EXPECT_FALSE(win->file_menu_exampleeffects->IsChecked());
+    EXPECT_EQ(win->GetSize(), wxSize(1100, 700));
+    EXPECT_EQ(win->GetMinSize(), wxSize(1000, 600));
+}
+
+TEST_F(MainWindowGuiTest, ClosingStoresTheSettingsAndEndsTheProcess) {
+    MainWindow* win = Open();
+    win->PreviewPane->clsred = win->PreviewPane->clsgreen = win->PreviewPane->clsblue = 192;
+    win->PreviewPane->pm->SetOrigin_Z(1.5f);
+    win->edit_menu_hideemitters->Check(false);
+    trace_.clear();
+    win->Close();
+    EXPECT_EQ(trace_, std::vector<std::string>{"onClose"});
+    EXPECT_EQ(ExitCalls(), std::vector<int>{0});
+    win_ = nullptr;  // destroyed by the shut-down
+    PumpEvents();
+
+    tAppSettings stored;
+    ASSERT_EQ(stored.LoadConfig("config.ini"), 1);
+    EXPECT_EQ(stored.BackgroundShade, 192);
+    EXPECT_FLOAT_EQ(stored.Zoom, 1.5f);
+    EXPECT_EQ(stored.hideemitters, 0);
+    EXPECT_EQ(stored.map.size(), tAppSettings::Keys.size());
+}
+
+TEST_F(MainWindowGuiTest, ScreenshotOfTheMainWindow) {
+    if (!InPrivateDisplay()) return;
+    MainWindow* win = Open();
+    win->SetSize(1024, 768);
+    win->Show();
+    ASSERT_TRUE(WaitShown(win, 600, 400));
+    win->PreviewPane->render();
+    PumpEvents(10);
+    const wxRect rect = win->GetScreenRect();
+    wxBitmap shot(rect.width, rect.height, 24);
+    {
+        wxScreenDC screen;
+        wxMemoryDC mem(shot);
+        ASSERT_TRUE(mem.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y));
+    }
+    fs::create_directories(VE_ARTEFACT_DIR);
+    const fs::path out = fs::path(VE_ARTEFACT_DIR) / "main_window.png";
+    ASSERT_TRUE(shot.SaveFile(wxString(out.string()), wxBITMAP_TYPE_PNG));
+    EXPECT_GT(fs::file_size(out), 1000u);
+}
+
+TEST_F(MainWindowGuiTest, EditorWritesTheNineStartupLines) {
+    const fs::path editor = fs::path(VE_ARTEFACT_DIR).parent_path() / "vantorel";
+    ASSERT_TRUE(fs::exists(editor)) << "build the vantorel target first: " << editor;
+    WriteFile("config.ini", "examplelibrarystartup=0\r\n");
+    const int status = std::system(("VE_QUIT_AFTER_STARTUP=0 timeout 60 '" + editor.string() + "' 2>stderr.txt").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadAll("stderr.txt");
+    EXPECT_EQ(ReadAll("log.txt"),
+              "Init\r\nLoading icon resources\r\nInitialising preview pane\r\nInitialising graph\r\n"
+              "Initialising shape canvas\r\nInitialising colourbar\r\nCreating blank lib\r\nLoading settings\r\n"
+              "Init complete\r\n");
+}
+
+}  // namespace
