@@ -233,6 +233,8 @@ std::string DecodeConfigText(std::string_view bytes) {
 
 int veConfig::LoadConfig(const std::string& url) {
     map.clear();
+    // A file the user protected from writing counts as not opened: the defaults apply.
+    if (::access(url.c_str(), W_OK) != 0) return 0;
     std::FILE* f = std::fopen(url.c_str(), "rb");
     if (!f) return 0;
     std::string bytes;
@@ -303,6 +305,8 @@ bool veConfig::SaveConfig(const std::string& url) const {
         text += "\r\n";
     }
 
+    // A write-protected file is left alone, as the user asked.
+    if (::access(url.c_str(), F_OK) == 0 && ::access(url.c_str(), W_OK) != 0) return false;
     // Written beside the old file and renamed over it, so a failed save leaves it whole.
     const std::string tmp = url + ".tmp";
     std::FILE* f = std::fopen(tmp.c_str(), "wb");
@@ -404,7 +408,7 @@ StartupSettings NormaliseAppSettings(tAppSettings& s, const PictureLoader& loadP
             w.height = kMinWindowHeight;
             w.centre = true;
         }
-    } else {
+    } else if (s.Maximized == 1) {
         w.maximize = true;
         w.centre = true;
     }
@@ -423,7 +427,8 @@ StartupSettings NormaliseAppSettings(tAppSettings& s, const PictureLoader& loadP
         }
     }
 
-    out.clearShade = std::clamp(s.BackgroundShade, 0, 255);
+    // The clear colour clamps by itself; only the menu's own shades move its check.
+    out.clearShade = s.BackgroundShade;
     out.backgroundItem = BackgroundItem::Unchanged;
     for (size_t i = 0; i < kBackgroundShades.size(); ++i) {
         if (out.clearShade == kBackgroundShades[i]) out.backgroundItem = static_cast<BackgroundItem>(i);

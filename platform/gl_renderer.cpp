@@ -238,6 +238,15 @@ Pixmap GLRenderer::GrabPixmap(int x, int y, int w, int h) {
     return out.FlipY();  // OpenGL's first row is the bottom one
 }
 
-void GLRenderer::Flip(int) {
-    if (target_) target_->Present();
+bool SetSwapInterval(int interval);  // glx_swap.cpp: GLX and our Pixmap cannot share a file
+
+void GLRenderer::Flip(int sync) {
+    if (!target_) return;
+    int interval = sync ? 1 : 0;
+    if (target_ != synced_target_ || interval != sync_interval_) {
+        SetSwapInterval(interval);
+        synced_target_ = target_;
+        sync_interval_ = interval;
+    }
+    target_->Present();
 }

@@ -50,6 +50,7 @@ public:
     void DrawLine(float x1, float y1, float x2, float y2) override;
     void TileImage(RendererImage& image, float x = 0, float y = 0, int frame = 0) override;
     Pixmap GrabPixmap(int x, int y, int w, int h) override;
+    // Swaps the target's buffers; sync 1 waits for the vertical refresh, 0 does not.
     void Flip(int sync) override;
 
 private:
@@ -59,6 +60,8 @@ private:
     void SetupProjection();
 
     GraphicsTarget* target_ = nullptr;
+    GraphicsTarget* synced_target_ = nullptr;  // the swap interval below was set for it
+    int sync_interval_ = -1;
     int width_ = 0, height_ = 0;
     float vw_ = 0, vh_ = 0;
     int blend_ = 0;
