@@ -35,6 +35,7 @@
 #include "engine/particle_manager.h"
 #include "platform/resources.h"
 #include "resources/resource_table.h"
+#include "support/temp_folder.h"
 #include "support/wx_test.h"
 
 namespace fs = std::filesystem;
@@ -54,11 +55,8 @@ void RecordExit(int code) { ExitCalls().push_back(code); }
 class MainWindowGuiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        old_cwd_ = fs::current_path();
-        std::string templ = (fs::temp_directory_path() / "ve_mainwin_XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir_ = templ;
-        fs::current_path(dir_);
+        folder_ = std::make_unique<TempWorkingFolder>("ve_mainwin");
+        ASSERT_TRUE(folder_->ok());
         RegisterResources(EmbeddedResourceTable());
         static const bool handlers = (wxInitAllImageHandlers(), true);
         (void)handlers;
@@ -75,9 +73,7 @@ protected:
         ResetEventTrace();
         ResetExitFunction();
         EXPECT_EQ(WxTestAssertCount(), asserts_) << "wx asserted";
-        fs::current_path(old_cwd_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        folder_.reset();
         ResetEngineState();
         ClearResources();
     }
@@ -99,7 +95,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    fs::path old_cwd_, dir_;
+    std::unique_ptr<TempWorkingFolder> folder_;
     int asserts_ = 0;
     MainWindow* win_ = nullptr;
     std::vector<std::string> trace_;

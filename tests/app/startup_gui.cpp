@@ -24,6 +24,7 @@
 #include "platform/gl_renderer.h"
 #include "platform/resources.h"
 #include "resources/resource_table.h"
+#include "support/temp_folder.h"
 #include "support/wx_test.h"
 
 namespace fs = std::filesystem;
@@ -34,19 +35,14 @@ namespace {
 class StartupGuiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        old_cwd_ = fs::current_path();
-        std::string templ = (fs::temp_directory_path() / "ve_startup_XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir_ = templ;
-        fs::current_path(dir_);
+        folder_ = std::make_unique<TempWorkingFolder>("ve_startup");
+        ASSERT_TRUE(folder_->ok());
         RegisterResources(EmbeddedResourceTable());
         asserts_ = WxTestAssertCount();
     }
     void TearDown() override {
         EXPECT_EQ(WxTestAssertCount(), asserts_) << "wx asserted";
-        fs::current_path(old_cwd_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        folder_.reset();
         ResetEngineState();
         ClearResources();
     }
@@ -62,7 +58,7 @@ protected:
     }
     static fs::path Editor() { return fs::path(VE_ARTEFACT_DIR).parent_path() / "vantorel"; }
 
-    fs::path old_cwd_, dir_;
+    std::unique_ptr<TempWorkingFolder> folder_;
     int asserts_ = 0;
 };
 
