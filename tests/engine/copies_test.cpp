@@ -14,20 +14,16 @@
 #include "engine/particle_manager.h"
 #include "engine/shapes.h"
 #include "platform/recording_renderer.h"
+#include "support/engine_fixture.h"
 
 namespace {
 
-class CopiesTest : public ::testing::Test {
+class CopiesTest : public EngineTest {
 protected:
     void SetUp() override {
-        ResetEngineState();
-        SetCurrentRenderer(&gfx_);
+        EngineTest::SetUp();
         pm_.Create(64, 1);
         pm_.CURRENT_TIME = 1234;
-    }
-    void TearDown() override {
-        SetCurrentRenderer(nullptr);
-        ResetEngineState();
     }
 
     static TAnimImagePtr Shape(const std::string& name, int w = 32, int h = 16) {
@@ -90,7 +86,6 @@ protected:
         return out;
     }
 
-    RecordingRenderer gfx_;
     veParticleManager pm_;
 };
 

@@ -11,19 +11,15 @@
 #include "engine/particle.h"
 #include "engine/particle_manager.h"
 #include "platform/recording_renderer.h"
+#include "support/engine_fixture.h"
 
 namespace {
 
-class EffectTest : public ::testing::Test {
+class EffectTest : public EngineTest {
 protected:
     void SetUp() override {
-        ResetEngineState();
-        SetCurrentRenderer(&gfx_);
+        EngineTest::SetUp();
         pm_.Create(10, 1);
-    }
-    void TearDown() override {
-        SetCurrentRenderer(nullptr);
-        ResetEngineState();
     }
 
     std::shared_ptr<veEffect> Bare() {
@@ -39,7 +35,6 @@ protected:
         return em;
     }
 
-    RecordingRenderer gfx_;
     veParticleManager pm_;
 };
 

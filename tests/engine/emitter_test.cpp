@@ -9,14 +9,14 @@
 #include "engine/particle_manager.h"
 #include "engine/shapes.h"
 #include "platform/recording_renderer.h"
+#include "support/engine_fixture.h"
 
 namespace {
 
-class EmitterTest : public ::testing::Test {
+class EmitterTest : public EngineTest {
 protected:
     void SetUp() override {
-        ResetEngineState();
-        SetCurrentRenderer(&gfx_);
+        EngineTest::SetUp();
         pm_.Create(20, 1);
         effect_ = std::make_shared<veEffect>();
         effect_->assignParticleManager(&pm_);
@@ -24,10 +24,6 @@ protected:
         emitter_ = std::make_shared<veEmitter>();
         emitter_->setparentEffect(effect_.get());
         effect_->AddChild(emitter_.get());
-    }
-    void TearDown() override {
-        SetCurrentRenderer(nullptr);
-        ResetEngineState();
     }
 
     // A particle of the emitter as spawning leaves it, living `life` ms.
@@ -47,7 +43,6 @@ protected:
         return LoadShapeImage(px, float(w), float(h), frames, 0);
     }
 
-    RecordingRenderer gfx_;
     veParticleManager pm_;
     std::shared_ptr<veEffect> effect_;
     std::shared_ptr<veEmitter> emitter_;

@@ -8,19 +8,12 @@
 #include "engine/entity.h"
 #include "engine/shapes.h"
 #include "platform/recording_renderer.h"
+#include "support/engine_fixture.h"
 
 namespace {
 
-class EntityTest : public ::testing::Test {
+class EntityTest : public EngineTest {
 protected:
-    void SetUp() override {
-        ResetEngineState();
-        SetCurrentRenderer(&gfx_);
-    }
-    void TearDown() override {
-        SetCurrentRenderer(nullptr);
-        ResetEngineState();
-    }
 
     // A shape of frames w x h without pixels: only its numbers matter here.
     static TAnimImagePtr Shape(int w, int h, int frames, float maxradius = 0) {
@@ -32,7 +25,6 @@ protected:
         return s;
     }
 
-    RecordingRenderer gfx_;
 };
 
 TEST_F(EntityTest, SpeedMovesAlongTheDirectionOncePerUpdate) {

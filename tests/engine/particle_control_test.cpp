@@ -10,6 +10,7 @@
 #include "particle_rig.h"
 #include "platform/random.h"
 #include "platform/recording_renderer.h"
+#include "support/engine_fixture.h"
 
 namespace {
 
@@ -17,18 +18,8 @@ using rig::Particles;
 using rig::Rig;
 using rig::Set;
 
-class ParticleControlTest : public ::testing::Test {
+class ParticleControlTest : public EngineTest {
 protected:
-    void SetUp() override {
-        ResetEngineState();
-        SetCurrentRenderer(&gfx_);
-        SeedRnd(0);
-    }
-    void TearDown() override {
-        SetCurrentRenderer(nullptr);
-        ResetEngineState();
-    }
-    RecordingRenderer gfx_;
 };
 
 // Keeps the tally of grabs and returns per particle; a return counts only when

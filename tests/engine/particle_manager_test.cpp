@@ -11,19 +11,12 @@
 #include "engine/particle_manager.h"
 #include "engine/shapes.h"
 #include "platform/recording_renderer.h"
+#include "support/engine_fixture.h"
 
 namespace {
 
-class ParticleManagerTest : public ::testing::Test {
+class ParticleManagerTest : public EngineTest {
 protected:
-    void SetUp() override {
-        ResetEngineState();
-        SetCurrentRenderer(&gfx_);
-    }
-    void TearDown() override {
-        SetCurrentRenderer(nullptr);
-        ResetEngineState();
-    }
 
     // An effect bound to the manager with one emitter.
     std::shared_ptr<veEffect> MakeEffect(veParticleManager& pm) {
@@ -71,7 +64,6 @@ protected:
         return out;
     }
 
-    RecordingRenderer gfx_;
 };
 
 TEST_F(ParticleManagerTest, PoolIsFirstInFirstOutAndCountsStayBalanced) {

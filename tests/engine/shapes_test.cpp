@@ -12,18 +12,12 @@
 #include "engine/vemath.h"
 #include "platform/recording_renderer.h"
 #include "platform/resources.h"
+#include "support/engine_fixture.h"
 
 namespace {
 
-class ShapesTest : public ::testing::Test {
+class ShapesTest : public EngineTest {
 protected:
-    void SetUp() override {
-        ResetEngineState();
-        SetCurrentRenderer(&gfx_);
-    }
-    void TearDown() override {
-        SetCurrentRenderer(nullptr);
-    }
 
     static Pixmap Filled(int w, int h, uint32_t argb) {
         Pixmap p(w, h);
@@ -31,7 +25,6 @@ protected:
         return p;
     }
 
-    RecordingRenderer gfx_;
 };
 
 TEST_F(ShapesTest, StripIsCutRowByRow) {

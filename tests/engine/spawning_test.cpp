@@ -8,6 +8,7 @@
 #include "particle_rig.h"
 #include "platform/random.h"
 #include "platform/recording_renderer.h"
+#include "support/engine_fixture.h"
 
 namespace {
 
@@ -15,18 +16,8 @@ using rig::Particles;
 using rig::Rig;
 using rig::Set;
 
-class SpawningTest : public ::testing::Test {
+class SpawningTest : public EngineTest {
 protected:
-    void SetUp() override {
-        ResetEngineState();
-        SetCurrentRenderer(&gfx_);
-        SeedRnd(0);
-    }
-    void TearDown() override {
-        SetCurrentRenderer(nullptr);
-        ResetEngineState();
-    }
-    RecordingRenderer gfx_;
 };
 
 // Counts the manager's grabs, so that a spawn loop that goes on past an empty pool shows.
