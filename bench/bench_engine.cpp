@@ -129,6 +129,10 @@ struct SteadyEffect {
     ~SteadyEffect() { pm->destroy(); }
 };
 
+// The timed call on its own, so that an instruction-count profile (callgrind
+// --toggle-collect='*TimedUpdate*') sees the steady updates without the warm-up.
+[[gnu::noinline]] void TimedUpdate(veParticleManager& pm) { pm.Update(); }
+
 void BM_EngineUpdate(benchmark::State& state) {
     const int alive = int(state.range(0));
     const int mode = int(state.range(1));
@@ -139,7 +143,7 @@ void BM_EngineUpdate(benchmark::State& state) {
     for (auto _ : state) {
         particle_updates += s.pm->GetParticlesInUse();
         const auto t0 = std::chrono::steady_clock::now();
-        s.pm->Update();
+        TimedUpdate(*s.pm);
         const auto t1 = std::chrono::steady_clock::now();
         nanoseconds += double(std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count());
     }

@@ -6,8 +6,6 @@
 #include "engine/particle_manager.h"
 #include "platform/renderer.h"
 
-veParticleManager* veEmitter::Manager() const { return parentEffect ? parentEffect->PM : nullptr; }
-
 int veEmitter::ShapeFrames() const {
     if (!image) return 0;
     return std::max(image->frames, 1);
@@ -58,11 +56,6 @@ void veEmitter::Update() {
     } else {
         KillChildren();
     }
-}
-
-void veEmitter::UpdateChildren() {
-    // A particle that ends leaves the list during the walk.
-    ForEachChild([](veEntity& p) { p.Update(); });
 }
 
 void veEmitter::Destroy() {
@@ -116,7 +109,8 @@ void veEmitter::ChangeDob(float time) {
 
 // --- spawning and particle control ------------------------------------------------
 
-// updatespawns is in spawning.cpp, controlparticle in particle_control.cpp.
+// updatespawns is in spawning.cpp, controlparticle and UpdateChildren in
+// particle_control.cpp.
 
 // --- shape preview ------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 
 #include "engine/effect.h"
 #include "engine/emitter_graphs.h"
+#include "engine/engine_state.h"
 #include "engine/shapes.h"
 
 class veParticle;
@@ -140,14 +141,24 @@ public:
     virtual void nextframe();
     virtual void previousframe();
 
+    // The engine's update frequency, read once per update while
+    // UpdateChildren walks the particles.
+    float ParticleUpdateFrequency() const { return controlframe_ ? controlfreq_ : EngineUpdateFrequency(); }
     // The manager of the emitter's effect, or null.
-    veParticleManager* Manager() const;
+    veParticleManager* Manager() const { return parentEffect ? parentEffect->PM : nullptr; }
     // The shape's frame count, at least 1 when a shape is set, 0 without one.
     int ShapeFrames() const;
 
 protected:
     const veEffectGraphs* GraphParentEffect() const override { return parentEffect; }
     void ForEachGraphSubEffect(const std::function<void(veEffectGraphs&)>& f) override;
+
+private:
+    // What particle control reads alike for every particle of one update,
+    // set while UpdateChildren walks the particles (particle_control.cpp).
+    struct ControlFrame;
+    const ControlFrame* controlframe_ = nullptr;
+    float controlfreq_ = 0;  // the frame's frequency, for the particles
 };
 using veEmitterPtr = std::shared_ptr<veEmitter>;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "engine/shapes.h"
 #include "platform/renderer.h"
@@ -112,12 +113,25 @@ void veEntity::ReleaseAllChildren() {
 // --- update family ----------------------------------------------------------
 
 void veEntity::Update() {
-    const float freq = EngineUpdateFrequency();
+    Advance(EngineUpdateFrequency());
+    if (AABB_Calculate) UpdateBoundingBox();
+    if (Radius_Calculate) UpdateEntityRadius();
+    UpdateChildren();
+}
+
+void veEntity::Advance(float freq) {
     const bool zoomed = !relative && z != 1;
     if (UpdateSpeed != 0 && speed != 0) {
         pixelspersecond = speed / freq;
-        speedvec.x = float(SinDeg(direction) * pixelspersecond);
-        speedvec.y = float(CosDeg(direction) * pixelspersecond);
+        std::uint32_t key;
+        std::memcpy(&key, &direction, sizeof key);
+        if (!trigvalid_ || key != trigdirection_) {
+            SinCosDeg(direction, trigsin_, trigcos_);
+            trigdirection_ = key;
+            trigvalid_ = true;
+        }
+        speedvec.x = float(trigsin_ * pixelspersecond);
+        speedvec.y = float(trigcos_ * pixelspersecond);
         if (zoomed) {
             x += speedvec.x * z;
             y -= speedvec.y * z;
@@ -155,9 +169,6 @@ void veEntity::Update() {
             else if (currentframe <= 0) currentframe = 0;
         }
     }
-    if (AABB_Calculate) UpdateBoundingBox();
-    if (Radius_Calculate) UpdateEntityRadius();
-    UpdateChildren();
 }
 
 void veEntity::MiniUpdate() {
@@ -182,19 +193,6 @@ void veEntity::MiniUpdate() {
 
 void veEntity::UpdateChildren() {
     ForEachChild([](veEntity& c) { c.Update(); });
-}
-
-void veEntity::Capture() {
-    oldz = z;
-    oldwx = wx;
-    oldwy = wy;
-    oldx = x;
-    oldy = y;
-    oldangle = angle;
-    oldrelativeangle = relativeangle;
-    oldscalex = scalex;
-    oldscaley = scaley;
-    oldcurrentframe = currentframe;
 }
 
 void veEntity::CaptureAll() {
@@ -223,14 +221,23 @@ void veEntity::UpdateBoundingBox() {
 }
 
 void veEntity::UpdateParentBoundingBox() {
-    if (!parent) return;
-    veEntity& p = *parent;
-    const float dx = wx - p.wx, dy = wy - p.wy;
-    p.AABB_xmax += std::max(0.0f, dx + AABB_xmax - p.AABB_xmax);
-    p.AABB_ymax += std::max(0.0f, dy + AABB_ymax - p.AABB_ymax);
-    p.AABB_xmin += std::min(0.0f, dx + AABB_xmin - p.AABB_xmin);
-    p.AABB_ymin += std::min(0.0f, dy + AABB_ymin - p.AABB_ymin);
-    p.UpdateParentBoundingBox();
+    // Each parent up to the root grows to take in its child's box.
+    // The child's box is read before the parent's is written (they are never
+    // the same entity), so nothing is read twice.
+    float xmin = AABB_xmin, ymin = AABB_ymin, xmax = AABB_xmax, ymax = AABB_ymax;
+    for (veEntity* c = this; c->parent; c = c->parent) {
+        veEntity& p = *c->parent;
+        const float dx = c->wx - p.wx, dy = c->wy - p.wy;
+        const float pxmin = p.AABB_xmin, pymin = p.AABB_ymin, pxmax = p.AABB_xmax, pymax = p.AABB_ymax;
+        xmax = pxmax + std::max(0.0f, dx + xmax - pxmax);
+        ymax = pymax + std::max(0.0f, dy + ymax - pymax);
+        xmin = pxmin + std::min(0.0f, dx + xmin - pxmin);
+        ymin = pymin + std::min(0.0f, dy + ymin - pymin);
+        p.AABB_xmax = xmax;
+        p.AABB_ymax = ymax;
+        p.AABB_xmin = xmin;
+        p.AABB_ymin = ymin;
+    }
 }
 
 void veEntity::UpdateEntityRadius() {
@@ -262,7 +269,17 @@ void veEntity::UpdateEntityRadius() {
 void veEntity::UpdateRootParentEntityRadius() {
     if (!rootparent || alpha == 0) return;
     veEntity& root = *rootparent;
-    root.Entity_Radius += std::max(0.0f, GetDistance(wx, wy, root.wx, root.wy) + Image_Radius - root.Entity_Radius);
+    const double dx = double(root.wx) - wx, dy = double(root.wy) - wy;
+    const double d2 = dx * dx + dy * dy;
+    // Well inside the root's radius the growth below is 0 and its square root
+    // can be skipped: the margin covers every rounding of the full sum. (Adding
+    // 0 is kept: it turns a radius of -0 into 0 as the full sum does.)
+    const double room = double(root.Entity_Radius) - double(Image_Radius);
+    if (room > 1e-30 && room < 1e30 && d2 < room * room * (1 - 1e-6)) {
+        root.Entity_Radius += 0.0f;
+        return;
+    }
+    root.Entity_Radius += std::max(0.0f, float(std::sqrt(d2)) + Image_Radius - root.Entity_Radius);
 }
 
 namespace {

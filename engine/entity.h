@@ -3,6 +3,7 @@
 // fixed steps, places itself in the world through its parent and keeps the old
 // values that drawing tweens from.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -77,7 +78,7 @@ public:
     veEntity& operator=(const veEntity& other);
     virtual ~veEntity();
 
-    // --- fields, in declaration order ---------------------------------------
+    // --- fields the update of every entity reads, together for the cache ----
     float x = 0, y = 0;
     float oldx = 0, oldy = 0;
     float wx = 0, wy = 0;
@@ -85,53 +86,36 @@ public:
     float z = 1;
     float oldz = 1;
     int relative = 1;
-    veMatrix2 matrix = veMatrix2::Identity();
-    veMatrix2 spawnmatrix = veMatrix2::Identity();
-    veVector2 rotvec;
-    veVector2 speedvec;
-    veVector2 gravvec;
-    std::string name;
-    int r = 0, g = 0, b = 0;
-    int red = 255, green = 255, blue = 255;
-    int oldred = 255, oldgreen = 255, oldblue = 255;
-    float width = 0, height = 0;
-    float weight = 0;
-    float gravity = 0;
-    float baseweight = 0;
-    float oldweight = 0;
-    float scalex = 1, scaley = 1;
-    float sizex = 1, sizey = 1;
-    float oldscalex = 1, oldscaley = 1;
     float speed = 0;
     float basespeed = 0;
-    float oldcs = 0;
     float UpdateSpeed = 1;
     float direction = 0;
     int directionlocked = 0;
+    float pixelspersecond = 0;
+    veVector2 speedvec;
+    float weight = 0;
+    float gravity = 0;
+    float baseweight = 0;
     float angle = 0;
     float oldangle = 0;
     float relativeangle = 0;
     float oldrelativeangle = 0;
-    std::shared_ptr<TAnimImage> avatar;
-    float frameoffset = 0;
+    float scalex = 1, scaley = 1;
+    float oldscalex = 1, oldscaley = 1;
+    float width = 0, height = 0;
+    int red = 255, green = 255, blue = 255;
+    float alpha = 1;
     float framerate = 1;
     float currentframe = 0;
     float oldcurrentframe = 0;
     int animating = 0;
     int animateonce = 0;
-    int animaction = 0;
-    int handlex = 0, handley = 0;
-    int autocenter = 1;
-    int oktorender = 1;
     float dob = 0;
     float age = 0;
     float rptageA = 0, rptageC = 0;
     int acycles = 0, ccycles = 0;
-    float oldage = 0;
     int dead = 0;       // 0 alive, 1 dying, 2 asked to die at the next update
-    int destroyed = 0;
     int lifetime = 0;
-    float timediff = 0;
     int AABB_Calculate = 1;
     float Collision_xmin = 0, Collision_ymin = 0, Collision_xmax = 0, Collision_ymax = 0;
     float AABB_xmin = 0, AABB_ymin = 0, AABB_xmax = 0, AABB_ymax = 0;
@@ -140,21 +124,32 @@ public:
     float Image_Radius = 0;
     float Entity_Radius = 0;
     float Image_Diameter = 0;
+    int handlex = 0, handley = 0;
+    int autocenter = 1;
+    std::shared_ptr<TAnimImage> avatar;
     veEntity* parent = nullptr;      // back-link, not owning
     veEntity* rootparent = nullptr;  // back-link, not owning
     veChildList children;
-    int childcount = 0;
-    int blendmode = 3;
-    float alpha = 1;
-    float oldalpha = 0;
-    int runchildren = 0;
-    float pixelspersecond = 0;
+    veMatrix2 matrix = veMatrix2::Identity();
+    veVector2 rotvec;
 
     // --- update family -------------------------------------------------------
     virtual void Update();
     virtual void MiniUpdate();
     virtual void UpdateChildren();
-    virtual void Capture();
+    // Keeps the values drawing tweens from (inline: every particle calls it).
+    virtual void Capture() {
+        oldz = z;
+        oldwx = wx;
+        oldwy = wy;
+        oldx = x;
+        oldy = y;
+        oldangle = angle;
+        oldrelativeangle = relativeangle;
+        oldscalex = scalex;
+        oldscaley = scaley;
+        oldcurrentframe = currentframe;
+    }
     virtual void CaptureAll();
 
     // --- bounds --------------------------------------------------------------
@@ -265,11 +260,43 @@ public:
     // This entity's place in its parent's list (not part of the entity's values).
     veChildLink link;
 
+protected:
+    // The part of Update before the bounds: movement, the place in the world
+    // and the animation frame, at `freq` updates per second.
+    void Advance(float freq);
+
 private:
     friend class veChildList;
     // Takes e out of this entity's list; the list's reference is handed back.
     std::shared_ptr<veEntity> Unlink(veEntity* e);
     void ReleaseAllChildren();
+
+    // Sine and cosine of the direction last moved along, keyed by its bits:
+    // a particle's direction seldom changes from one update to the next.
+    std::uint32_t trigdirection_ = 0;
+    bool trigvalid_ = false;
+    double trigsin_ = 0, trigcos_ = 0;
+
+public:
+    // --- fields the per-update path leaves alone ---------------------------
+    std::string name;
+    veMatrix2 spawnmatrix = veMatrix2::Identity();
+    veVector2 gravvec;
+    int r = 0, g = 0, b = 0;
+    int oldred = 255, oldgreen = 255, oldblue = 255;
+    float oldweight = 0;
+    float sizex = 1, sizey = 1;
+    float oldcs = 0;
+    float frameoffset = 0;
+    int animaction = 0;
+    int oktorender = 1;
+    float oldage = 0;
+    int destroyed = 0;
+    float timediff = 0;
+    int childcount = 0;
+    int blendmode = 3;
+    float oldalpha = 0;
+    int runchildren = 0;
 };
 
 std::shared_ptr<veEntity> CreateEntity();
@@ -281,14 +308,19 @@ inline veChildList::iterator& veChildList::iterator::operator++() {
 
 template <class F>
 void veEntity::ForEachChild(F&& f) {
-    struct Guard {
+    if (!children.first_) return;
+    // The cursor is listed while the walk runs so that removals move it on.
+    // The guard that unlists it names the list itself (not a copy of its
+    // address kept in escaped memory), so the compiler sees the unlisting.
+    veChildList::Cursor cursor{children.first_, children.walks_};
+    struct Unlist {
         veChildList& list;
-        veChildList::Cursor cursor;
-        Guard(veChildList& l) : list(l), cursor{l.first_, l.walks_} { list.walks_ = &cursor; }
-        ~Guard() { list.walks_ = cursor.outer; }
-    } guard(children);
-    while (veEntity* c = guard.cursor.next) {
-        guard.cursor.next = c->link.next;
+        const veChildList::Cursor& cursor;
+        ~Unlist() { list.walks_ = cursor.outer; }
+    } unlist{children, cursor};
+    children.walks_ = &cursor;
+    while (veEntity* c = cursor.next) {
+        cursor.next = c->link.next;
         std::shared_ptr<veEntity> keep = c->link.hold;
         f(*c);
     }

@@ -25,7 +25,11 @@ void veParticle::Update() {
     } else {
         age = m->CURRENT_TIME - dob;
     }
-    veEntity::Update();
+    // The entity's update, with direct calls.
+    Advance(e->ParticleUpdateFrequency());
+    if (AABB_Calculate) UpdateBoundingBox();
+    if (Radius_Calculate) UpdateEntityRadius();
+    if (!children.empty()) UpdateChildren();
     if (age > float(lifetime) || dead == 2) {
         dead = 1;
         if (children.empty()) {

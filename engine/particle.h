@@ -54,19 +54,18 @@ private:
     std::size_t count_ = 0;
 };
 
-class veParticle : public veEntity {
+// Final, so that the per-particle update calls its entity steps directly.
+class veParticle final : public veEntity {
 public:
     veParticle() = default;
     ~veParticle() override;
     veParticle(const veParticle&) = delete;
     veParticle& operator=(const veParticle&) = delete;
 
-    veEmitter* emitter = nullptr;  // back-link: the emitter that spawned it
-    float weightvariation = 0;
-    float scalevariationx = 0, scalevariationy = 0;
+    // Read by every update first.
+    veEmitter* emitter = nullptr;     // back-link: the emitter that spawned it
+    veParticleManager* PM = nullptr;  // back-link: the manager whose pool holds it
     float gsizex = 0, gsizey = 0;
-    float velvariation = 0;
-    float velseed = 0;
     float spinvariation = 0;
     float directionvariaion = 0;
     int timetracker = 0;
@@ -74,7 +73,10 @@ public:
     float randomspeed = 0;
     float emissionangle = 0;
     int releasesingleparticle = 0;
-    veParticleManager* PM = nullptr;  // back-link: the manager whose pool holds it
+    float weightvariation = 0;
+    float scalevariationx = 0, scalevariationy = 0;
+    float velvariation = 0;
+    float velseed = 0;
     int layer = 0;
     int groupparticles = 0;
     int effectlayer = 0;

@@ -4,6 +4,7 @@
 // and skips whole steps the emitter's bypass flags rule out. Both update modes
 // run the same body over a value source.
 #include <cmath>
+#include <optional>
 
 #include "engine/effect.h"
 #include "engine/emitter.h"
@@ -18,17 +19,17 @@ using value_source_detail::ToInt;
 
 inline float Over(float v, float side) { return side != 0 ? v / side : 0.0f; }
 
+// tick is EngineUpdateTime, freq EngineUpdateFrequency.
 template <class Source>
-void Control(veEmitter& e, veEffect& E, veParticle& p, const Source& src) {
+void Control(veEmitter& e, veEffect& E, veParticle& p, const Source& src, float tick, float freq) {
     const float L = float(p.lifetime);
     const float age = p.age;
-    const EngineState& engine = Engine();
-    const float tick = engine.EngineUpdateTime;
-    const float freq = engine.EngineUpdateFrequency;
+    // Most reads are at the particle's age.
+    auto at = src.Ages(age, L);
 
     // Alpha, run alpharepeat times over the life when asked.
     if (e.alpharepeat < 2) {
-        p.alpha = src.Over(kEmitterAlpha, age, L) * E.currentalpha;
+        p.alpha = at(kEmitterAlpha) * E.currentalpha;
     } else {
         p.rptageA += float(e.alpharepeat) * tick;
         p.alpha = src.Over(kEmitterAlpha, p.rptageA, L) * E.currentalpha;
@@ -55,13 +56,13 @@ void Control(veEmitter& e, veEffect& E, veParticle& p, const Source& src) {
             p.angle = float(e.angleoffset) + p.direction + e.angle;
         }
     } else if (!e.bypass_spin) {
-        p.angle += src.Over(kEmitterSpin, age, L) * p.spinvariation * E.currentspin / freq;
+        p.angle += at(kEmitterSpin) * p.spinvariation * E.currentspin / freq;
     }
 
     // Direction, with the random walk stepping about every 30 ms of particle time.
     if (!p.directionlocked) {
         if (!e.bypass_directionvariation) {
-            const float dv = p.directionvariaion * src.Over(kEmitterDirectionVariationOt, age, L);
+            const float dv = p.directionvariaion * at(kEmitterDirectionVariationOt);
             p.timetracker = ToInt(float(p.timetracker) + tick);
             if (p.timetracker > 30) {
                 p.randomdirection += 22.5f * RandomBetween(-dv, dv);
@@ -69,7 +70,7 @@ void Control(veEmitter& e, veEffect& E, veParticle& p, const Source& src) {
                 p.timetracker = 0;
             }
         }
-        p.direction = p.emissionangle + src.Over(kEmitterDirection, age, L) + p.randomdirection;
+        p.direction = p.emissionangle + at(kEmitterDirection) + p.randomdirection;
     } else {
         p.direction = 90;
         if (E.class_ == 2) {
@@ -99,33 +100,31 @@ void Control(veEmitter& e, veEffect& E, veParticle& p, const Source& src) {
     const float iw = e.image ? float(e.image->width) : 0.0f;
     const float ih = e.image ? float(e.image->height) : 0.0f;
     if (!e.uniform) {
-        if (!e.bypass_scalex) p.scalex = Over(src.Over(kEmitterScalex, age, L) * p.gsizex * p.width, iw);
-        if (!e.bypass_scaley) p.scaley = Over(src.Over(kEmitterScaley, age, L) * p.gsizey * p.height, ih);
+        if (!e.bypass_scalex) p.scalex = Over(at(kEmitterScalex) * p.gsizex * p.width, iw);
+        if (!e.bypass_scaley) p.scaley = Over(at(kEmitterScaley) * p.gsizey * p.height, ih);
     } else if (!e.bypass_scalex) {
-        p.scalex = Over(src.Over(kEmitterScalex, age, L) * p.gsizex * p.width, iw);
+        p.scalex = Over(at(kEmitterScalex) * p.gsizex * p.width, iw);
         p.scaley = p.scalex;
     }
 
     // Colour, run colorrepeat times over the life when asked.
     if (!e.bypass_colour && !e.randomcolor) {
-        float at = age;
-        if (e.colorrepeat >= 2) {
-            p.rptageC += float(e.colorrepeat) * tick;
-            at = p.rptageC;
-        }
-        p.red = ToInt(src.Over(kEmitterR, at, L));
-        p.green = ToInt(src.Over(kEmitterG, at, L));
-        p.blue = ToInt(src.Over(kEmitterB, at, L));
-        if (e.colorrepeat >= 2 && p.rptageC > L && p.ccycles < e.colorrepeat) {
+        const bool repeat = e.colorrepeat >= 2;
+        if (repeat) p.rptageC += float(e.colorrepeat) * tick;
+        auto colour = repeat ? src.Ages(p.rptageC, L) : at;
+        p.red = ToInt(colour(kEmitterR));
+        p.green = ToInt(colour(kEmitterG));
+        p.blue = ToInt(colour(kEmitterB));
+        if (repeat && p.rptageC > L && p.ccycles < e.colorrepeat) {
             p.rptageC -= L;
             p.ccycles += 1;
         }
     }
 
-    if (!e.bypass_framerate) p.framerate = float(e.animationdirection) * src.Over(kEmitterFramerate, age, L);
+    if (!e.bypass_framerate) p.framerate = float(e.animationdirection) * at(kEmitterFramerate);
 
     if (!e.bypass_speed)
-        p.speed = src.Over(kEmitterVelocity, age, L) * p.basespeed * src.GlobalVelocity() + p.randomspeed;
+        p.speed = at(kEmitterVelocity) * p.basespeed * src.GlobalVelocity() + p.randomspeed;
     else
         p.speed = p.randomspeed;
 
@@ -139,29 +138,78 @@ void Control(veEmitter& e, veEffect& E, veParticle& p, const Source& src) {
         } else {
             s = std::fabs(p.speed);
         }
-        const float st = src.Over(kEmitterStretch, age, L);
+        const float st = at(kEmitterStretch);
         if (!e.uniform)
-            p.scaley = Over(src.Over(kEmitterScaley, age, L) * p.gsizey * (p.height + s * st * E.currentstretch), ih);
+            p.scaley = Over(at(kEmitterScaley) * p.gsizey * (p.height + s * st * E.currentstretch), ih);
         else
-            p.scaley = Over(src.Over(kEmitterScalex, age, L) * p.gsizex * (p.width + s * st * E.currentstretch), iw);
+            p.scaley = Over(at(kEmitterScalex) * p.gsizex * (p.width + s * st * E.currentstretch), iw);
         if (p.scaley < p.scalex) p.scaley = p.scalex;
     }
 
-    if (!e.bypass_weight) p.weight = src.Over(kEmitterWeight, age, L) * p.baseweight;
+    if (!e.bypass_weight) p.weight = at(kEmitterWeight) * p.baseweight;
 }
 
 }  // namespace
+
+struct veEmitter::ControlFrame {
+    const veEffect* effect;
+    const veParticleManager* manager;
+    int mode;
+    float tick, freq, step;  // the engine's update time and frequency, OverLifetimeLookupStep()
+    std::optional<CompiledRows> rows;  // the compiled mode's tables
+    float globalvelocity = 0;          // the live mode's global velocity at the effect's age
+};
+
+void veEmitter::UpdateChildren() {
+    veEffect* E = parentEffect;
+    veParticleManager* M = Manager();
+    if (!E || !M) {
+        ForEachChild([](veEntity& p) { p.Update(); });
+        return;
+    }
+    // The tables, the mode and the engine's steps stay as they are while the
+    // particles update: look them up once for all of them.
+    ControlFrame frame{E,
+                       M,
+                       M->updatemode,
+                       EngineUpdateTime(),
+                       EngineUpdateFrequency(),
+                       OverLifetimeLookupStep(),
+                       std::nullopt};
+    if (frame.mode == 0) frame.rows.emplace(*this);
+    if (frame.mode == 1) frame.globalvelocity = LiveValues(*this, *E).GlobalVelocity();
+    struct Restore {
+        veEmitter& e;
+        const ControlFrame* outer;
+        float outerfreq;
+        ~Restore() {
+            e.controlframe_ = outer;
+            e.controlfreq_ = outerfreq;
+        }
+    } restore{*this, controlframe_, controlfreq_};
+    controlframe_ = &frame;
+    controlfreq_ = frame.freq;
+    // A particle that ends leaves the list during the walk.
+    ForEachChild([](veEntity& p) { p.Update(); });
+}
 
 void veEmitter::controlparticle(veParticle* particle) {
     veEffect* E = parentEffect;
     veParticleManager* M = Manager();
     if (!particle || !E || !M) return;
-    switch (M->updatemode) {
+    const int mode = M->updatemode;
+    // Within UpdateChildren's walk: with what it looked up.
+    if (const ControlFrame* f = controlframe_; f && f->effect == E && f->manager == M && f->mode == mode) {
+        if (mode == 0) Control(*this, *E, *particle, CompiledValues(*f->rows, *E, f->step), f->tick, f->freq);
+        else if (mode == 1) Control(*this, *E, *particle, LiveValues(*this, *E, f->globalvelocity), f->tick, f->freq);
+        return;
+    }
+    switch (mode) {
     case 0:
-        Control(*this, *E, *particle, CompiledValues(*this, *E));
+        Control(*this, *E, *particle, CompiledValues(*this, *E), EngineUpdateTime(), EngineUpdateFrequency());
         break;
     case 1:
-        Control(*this, *E, *particle, LiveValues(*this, *E));
+        Control(*this, *E, *particle, LiveValues(*this, *E), EngineUpdateTime(), EngineUpdateFrequency());
         break;
     default:
         break;  // any other mode leaves the particle as it is

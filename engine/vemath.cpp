@@ -11,6 +11,11 @@ constexpr double kDegToRad = std::numbers::pi / 180.0;
 
 double SinDeg(double degrees) { return std::sin(degrees * kDegToRad); }
 double CosDeg(double degrees) { return std::cos(degrees * kDegToRad); }
+void SinCosDeg(double degrees, double& sine, double& cosine) {
+    const double r = degrees * kDegToRad;
+    sine = std::sin(r);
+    cosine = std::cos(r);
+}
 
 float veVector2::Length() const { return float(std::sqrt(double(x) * x + double(y) * y)); }
 
@@ -36,11 +41,6 @@ veMatrix2 veMatrix2::Rotation(float degrees) {
 float GetDirection(float x1, float y1, float x2, float y2) {
     double deg = std::atan2(double(y2) - y1, double(x2) - x1) / kDegToRad;
     return float(std::fmod(deg + 450.0, 360.0));
-}
-
-float GetDistance(float x1, float y1, float x2, float y2) {
-    double dx = double(x2) - x1, dy = double(y2) - y1;
-    return float(std::sqrt(dx * dx + dy * dy));
 }
 
 float AngleDifference(float a, float b) {

@@ -2,10 +2,13 @@
 // The engine's small math: 2x2 matrices and 2-D vectors of 32-bit floats, and
 // the direction, distance and sheet-size helpers shared by the engine and the export.
 // Angles are degrees; direction 0 points up (negative y) and grows clockwise.
+#include <cmath>
 
 // Sine and cosine of degrees, in double like every trigonometric call of the engine.
 double SinDeg(double degrees);
 double CosDeg(double degrees);
+// Both at once: the same values as SinDeg and CosDeg, for one library call.
+void SinCosDeg(double degrees, double& sine, double& cosine);
 
 struct veVector2 {
     float x = 0, y = 0;
@@ -56,7 +59,10 @@ inline veMatrix2 CreateMatrix2(float aa, float ab, float ba, float bb) { return 
 
 // Degrees from point 1 to point 2, 0 up, clockwise, in [0, 360).
 float GetDirection(float x1, float y1, float x2, float y2);
-float GetDistance(float x1, float y1, float x2, float y2);
+inline float GetDistance(float x1, float y1, float x2, float y2) {
+    const double dx = double(x2) - x1, dy = double(y2) - y1;
+    return float(std::sqrt(dx * dx + dy * dy));
+}
 // Smallest angle between two directions, 0 to 180.
 float AngleDifference(float a, float b);
 inline float Lerp(float a, float b, float t) { return (b - a) * t + a; }
