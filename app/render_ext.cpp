@@ -39,37 +39,14 @@ uint8_t Scaled(int v, float alpha) { return uint8_t(int(float(ClampByte(v)) * al
 void TGLSprite2DDriverEXT::SetBlend(int mode) {
     if (mode == blend_mode) return;
     blend_mode = mode;
-    GLStateFuncs& gl = GLState();
+    // Premultiplied colour: alpha and light take the source as it is.
     switch (mode) {
-        case 1:
-            gl.Disable(GL_BLEND);
-            gl.Enable(GL_ALPHA_TEST);
-            gl.AlphaFunc(GL_GEQUAL, 0.5f);
-            break;
-        case 3:
-            gl.Enable(GL_BLEND);
-            gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            gl.Disable(GL_ALPHA_TEST);
-            break;
-        case 4:
-            gl.Enable(GL_BLEND);
-            gl.BlendFunc(GL_ONE, GL_ONE);
-            gl.Disable(GL_ALPHA_TEST);
-            break;
-        case 5:
-            gl.Enable(GL_BLEND);
-            gl.BlendFunc(GL_DST_COLOR, GL_ZERO);
-            gl.Disable(GL_ALPHA_TEST);
-            break;
-        case 6:
-            gl.Enable(GL_BLEND);
-            gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
-            gl.Disable(GL_ALPHA_TEST);
-            break;
-        default:  // 2 solid, and every mode that is not a real one
-            gl.Disable(GL_BLEND);
-            gl.Disable(GL_ALPHA_TEST);
-            break;
+        case 1: ApplyGLBlendState({false, GL_ONE, GL_ZERO, true}); break;
+        case 3: ApplyGLBlendState({true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA, false}); break;
+        case 4: ApplyGLBlendState({true, GL_ONE, GL_ONE, false}); break;
+        case 5: ApplyGLBlendState({true, GL_DST_COLOR, GL_ZERO, false}); break;
+        case 6: ApplyGLBlendState({true, GL_ONE, GL_ONE_MINUS_SRC_COLOR, false}); break;
+        default: ApplyGLBlendState({}); break;  // 2 solid, and every mode that is not a real one
     }
 }
 

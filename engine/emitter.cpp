@@ -16,22 +16,7 @@ int veEmitter::ShapeFrames() const {
 void veEmitter::Update() {
     Capture();
     matrix = veMatrix2::Rotation(angle);
-    if (parent && relative) {
-        SetZ(parent->z);
-        matrix = matrix.transform(parent->matrix);
-        rotvec = parent->matrix.transformvector({x, y});
-        if (z != 1) {
-            wx = parent->wx + rotvec.x * z;
-            wy = parent->wy + rotvec.y * z;
-        } else {
-            wx = parent->wx + rotvec.x;
-            wy = parent->wy + rotvec.y;
-        }
-        relativeangle = parent->relativeangle + angle;
-    } else {
-        wx = x;
-        wy = y;
-    }
+    PlaceInParent();
     // The first spawns must not streak from where the emitter was before it was placed.
     if (!tweenspawns) {
         Capture();

@@ -119,6 +119,27 @@ void veEntity::Update() {
     UpdateChildren();
 }
 
+// World position through the parent: a relative entity takes the parent's zoom
+// and turns with it; any other sits at its local position.
+void veEntity::PlaceInParent() {
+    if (parent && relative) {
+        SetZ(parent->z);
+        matrix = matrix.transform(parent->matrix);
+        rotvec = parent->matrix.transformvector({x, y});
+        if (z != 1) {
+            wx = parent->wx + rotvec.x * z;
+            wy = parent->wy + rotvec.y * z;
+        } else {
+            wx = parent->wx + rotvec.x;
+            wy = parent->wy + rotvec.y;
+        }
+        relativeangle = parent->relativeangle + angle;
+    } else {
+        wx = x;
+        wy = y;
+    }
+}
+
 void veEntity::Advance(float freq) {
     const bool zoomed = !relative && z != 1;
     if (UpdateSpeed != 0 && speed != 0) {
@@ -145,22 +166,7 @@ void veEntity::Advance(float freq) {
         y += zoomed ? gravity / freq * z : gravity / freq;
     }
     if (relative) matrix = veMatrix2::Rotation(angle);
-    if (parent && relative) {
-        SetZ(parent->z);
-        matrix = matrix.transform(parent->matrix);
-        rotvec = parent->matrix.transformvector({x, y});
-        if (z != 1) {
-            wx = parent->wx + rotvec.x * z;
-            wy = parent->wy + rotvec.y * z;
-        } else {
-            wx = parent->wx + rotvec.x;
-            wy = parent->wy + rotvec.y;
-        }
-        relativeangle = parent->relativeangle + angle;
-    } else {
-        wx = x;
-        wy = y;
-    }
+    PlaceInParent();
     if (!parent) relativeangle = angle;
     if (avatar && animating) {
         currentframe += framerate / freq;

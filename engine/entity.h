@@ -264,6 +264,8 @@ protected:
     // The part of Update before the bounds: movement, the place in the world
     // and the animation frame, at `freq` updates per second.
     void Advance(float freq);
+    // Sets wx, wy (and, when relative, z, matrix and relativeangle) from the parent.
+    void PlaceInParent();
 
 private:
     friend class veChildList;

@@ -16,3 +16,19 @@ GLStateFuncs& GLState() {
     static GLStateFuncs funcs = RealGLStateFuncs();
     return funcs;
 }
+
+void ApplyGLBlendState(const GLBlendState& state) {
+    GLStateFuncs& gl = GLState();
+    if (state.blend) {
+        gl.Enable(GL_BLEND);
+        gl.BlendFunc(state.src, state.dst);
+    } else {
+        gl.Disable(GL_BLEND);
+    }
+    if (state.alpha_test) {
+        gl.Enable(GL_ALPHA_TEST);
+        gl.AlphaFunc(GL_GEQUAL, 0.5f);
+    } else {
+        gl.Disable(GL_ALPHA_TEST);
+    }
+}

@@ -18,3 +18,14 @@ struct GLStateFuncs {
 // The table in use; initially the real OpenGL entry points.
 GLStateFuncs& GLState();
 GLStateFuncs RealGLStateFuncs();
+
+// The OpenGL state of one blend mode: blending with two factors or none, and
+// the mask's alpha test (alpha >= 0.5 passes).
+struct GLBlendState {
+    bool blend = false;
+    GLenum src = GL_ONE, dst = GL_ZERO;
+    bool alpha_test = false;
+};
+
+// Sets the state through GLState().
+void ApplyGLBlendState(const GLBlendState& state);

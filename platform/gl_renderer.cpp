@@ -70,32 +70,12 @@ void GLRenderer::Cls() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
 void GLRenderer::SetBlend(int mode) {
     if (mode == blend_) return;
     blend_ = mode;
-    GLStateFuncs& gl = GLState();
     switch (mode) {
-        case 1:
-            gl.Disable(GL_BLEND);
-            gl.Enable(GL_ALPHA_TEST);
-            gl.AlphaFunc(GL_GEQUAL, 0.5f);
-            break;
-        case 3:
-            gl.Enable(GL_BLEND);
-            gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            gl.Disable(GL_ALPHA_TEST);
-            break;
-        case 4:
-            gl.Enable(GL_BLEND);
-            gl.BlendFunc(GL_SRC_ALPHA, GL_ONE);
-            gl.Disable(GL_ALPHA_TEST);
-            break;
-        case 5:
-            gl.Enable(GL_BLEND);
-            gl.BlendFunc(GL_DST_COLOR, GL_ZERO);
-            gl.Disable(GL_ALPHA_TEST);
-            break;
-        default:  // 2 solid and anything else
-            gl.Disable(GL_BLEND);
-            gl.Disable(GL_ALPHA_TEST);
-            break;
+        case 1: ApplyGLBlendState({false, GL_ONE, GL_ZERO, true}); break;
+        case 3: ApplyGLBlendState({true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, false}); break;
+        case 4: ApplyGLBlendState({true, GL_SRC_ALPHA, GL_ONE, false}); break;
+        case 5: ApplyGLBlendState({true, GL_DST_COLOR, GL_ZERO, false}); break;
+        default: ApplyGLBlendState({}); break;  // 2 solid and anything else
     }
 }
 
