@@ -110,24 +110,18 @@ void MainWindow::loadsettings() {
     preview_menu_fast->Check(s.updateMode == 0);
 
     pm.SetOrigin_Z(s.originZoom);
-    wxMenuItem* const zooms[] = {preview_menu_zoom25,  preview_menu_zoom50,  preview_menu_zoom75,
-                                 preview_menu_zoom100, preview_menu_zoom150, preview_menu_zoom200,
-                                 preview_menu_zoom300, preview_menu_zoom500};
     uncheckzooms();
-    zooms[s.zoomItem]->Check(true);
+    zoomItems()[size_t(s.zoomItem)]->Check(true);
 
     PreviewPane->clsred = PreviewPane->clsgreen = PreviewPane->clsblue = s.clearShade;
 
-    wxMenuItem* const ups[] = {preview_menu_ups30, preview_menu_ups60, preview_menu_ups120, preview_menu_ups200};
     uncheckups();
-    ups[s.upsItem]->Check(true);
+    upsItems()[size_t(s.upsItem)]->Check(true);
     PreviewPane->Stage.SetUpdateFrequency(s.updateFrequency);
     SetUpdateFrequency(float(s.updateFrequency));
 
-    wxMenuItem* const autoplays[] = {preview_menu_autoplay1s, preview_menu_autoplay2s, preview_menu_autoplay5s,
-                                     preview_menu_autoplay10s, preview_menu_autoplaydisabled};
     uncheckautoplays();
-    autoplays[s.autoplayItem]->Check(true);
+    autoplayItems()[size_t(s.autoplayItem)]->Check(true);
     if (s.autoplayTimer) {
         autoplaytimer->Start(s.autoplay, wxTIMER_CONTINUOUS);
     } else {
@@ -136,12 +130,9 @@ void MainWindow::loadsettings() {
 
     PreviewPane->usechecker = s.usechecker ? 1 : 0;
     PreviewPane->UsePicture = s.usepicture ? 1 : 0;
-    wxMenuItem* const backgrounds[] = {preview_menu_bgblack,   preview_menu_bg25grey,    preview_menu_bg50grey,
-                                       preview_menu_bg75grey,  preview_menu_bgwhite,     preview_menu_bgcheckered,
-                                       preview_menu_bgpicture};
     if (s.backgroundItem != BackgroundItem::Unchanged) {
         uncheckbackgrounds();
-        backgrounds[int(s.backgroundItem)]->Check(true);
+        backgroundItems()[size_t(s.backgroundItem)]->Check(true);
     }
 
     edit_menu_hideemitters->Check(s.hideEmitters);
@@ -182,28 +173,39 @@ void MainWindow::savesettings() {
 // ---------------------------------------------------------------------------
 // Check groups of the Preview menu
 
+std::array<wxMenuItem*, kPreviewZooms.size()> MainWindow::zoomItems() const {
+    return {preview_menu_zoom25,  preview_menu_zoom50,  preview_menu_zoom75,  preview_menu_zoom100,
+            preview_menu_zoom150, preview_menu_zoom200, preview_menu_zoom300, preview_menu_zoom500};
+}
+
+std::array<wxMenuItem*, 7> MainWindow::backgroundItems() const {
+    return {preview_menu_bgblack, preview_menu_bg25grey,    preview_menu_bg50grey, preview_menu_bg75grey,
+            preview_menu_bgwhite, preview_menu_bgcheckered, preview_menu_bgpicture};
+}
+
+std::array<wxMenuItem*, kUpdateFrequencies.size()> MainWindow::upsItems() const {
+    return {preview_menu_ups30, preview_menu_ups60, preview_menu_ups120, preview_menu_ups200};
+}
+
+std::array<wxMenuItem*, kAutoplayIntervals.size()> MainWindow::autoplayItems() const {
+    return {preview_menu_autoplay1s, preview_menu_autoplay2s, preview_menu_autoplay5s, preview_menu_autoplay10s,
+            preview_menu_autoplaydisabled};
+}
+
 void MainWindow::uncheckzooms() {
-    for (wxMenuItem* item : {preview_menu_zoom25, preview_menu_zoom50, preview_menu_zoom75, preview_menu_zoom100,
-                             preview_menu_zoom150, preview_menu_zoom200, preview_menu_zoom300, preview_menu_zoom500})
-        item->Check(false);
+    for (wxMenuItem* item : zoomItems()) item->Check(false);
 }
 
 void MainWindow::uncheckbackgrounds() {
-    for (wxMenuItem* item : {preview_menu_bgblack, preview_menu_bg25grey, preview_menu_bg50grey,
-                             preview_menu_bg75grey, preview_menu_bgwhite, preview_menu_bgcheckered,
-                             preview_menu_bgpicture})
-        item->Check(false);
+    for (wxMenuItem* item : backgroundItems()) item->Check(false);
 }
 
 void MainWindow::uncheckups() {
-    for (wxMenuItem* item : {preview_menu_ups30, preview_menu_ups60, preview_menu_ups120, preview_menu_ups200})
-        item->Check(false);
+    for (wxMenuItem* item : upsItems()) item->Check(false);
 }
 
 void MainWindow::uncheckautoplays() {
-    for (wxMenuItem* item : {preview_menu_autoplay1s, preview_menu_autoplay2s, preview_menu_autoplay5s,
-                             preview_menu_autoplay10s, preview_menu_autoplaydisabled})
-        item->Check(false);
+    for (wxMenuItem* item : autoplayItems()) item->Check(false);
 }
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <wx/treebase.h>
 #include <wx/valtext.h>
 
+#include <array>
 #include <memory>
 
 #include "app/settings.h"
@@ -375,6 +376,12 @@ public:
     void onAutoPlay(wxTimerEvent& event);
 
 private:
+    // The check groups of the Preview menu, in menu order.
+    std::array<wxMenuItem*, kPreviewZooms.size()> zoomItems() const;
+    std::array<wxMenuItem*, 7> backgroundItems() const;  // BackgroundItem order
+    std::array<wxMenuItem*, kUpdateFrequencies.size()> upsItems() const;
+    std::array<wxMenuItem*, kAutoplayIntervals.size()> autoplayItems() const;
+
     void buildMenus();
     void buildLayout();
     void buildNotebook();

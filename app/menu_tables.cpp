@@ -263,12 +263,6 @@ std::span<const MenuRow> HistoryPopupMenuRows() { return kHistoryPopupRows; }
 std::span<const MenuBarEntry> MenuBarEntries() { return kMenuBar; }
 std::span<const ToolRow> ToolbarRows() { return kToolbarRows; }
 
-std::string ResourcePath(std::string_view name) {
-    std::string path = "incbin::resources\\";
-    path += name;
-    return path;
-}
-
 wxBitmap LoadResourceBitmap(std::string_view name) {
     std::vector<uint8_t> bytes;
     if (name.empty() || !ReadFileBytes(ResourcePath(name), bytes, size_t(16) << 20)) return wxBitmap();

@@ -131,8 +131,6 @@ std::span<const MenuRow> HistoryPopupMenuRows();
 std::span<const MenuBarEntry> MenuBarEntries();
 std::span<const ToolRow> ToolbarRows();
 
-// "incbin::resources\NAME"
-std::string ResourcePath(std::string_view name);
 // A PNG of the embedded resources; an invalid bitmap when there is none.
 wxBitmap LoadResourceBitmap(std::string_view name);
 

@@ -5,11 +5,13 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include <unistd.h>
+
+#include "platform/files.h"
+#include "platform/resources.h"
 
 namespace {
 
@@ -235,15 +237,8 @@ int veConfig::LoadConfig(const std::string& url) {
     map.clear();
     // A file the user protected from writing counts as not opened: the defaults apply.
     if (::access(url.c_str(), W_OK) != 0) return 0;
-    std::FILE* f = std::fopen(url.c_str(), "rb");
-    if (!f) return 0;
-    std::string bytes;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) return 0;
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(url, bytes)) return 0;
 
     size_t start = 0;
     for (size_t i = 0; i <= bytes.size(); ++i) {
@@ -307,17 +302,7 @@ bool veConfig::SaveConfig(const std::string& url) const {
 
     // A write-protected file is left alone, as the user asked.
     if (::access(url.c_str(), F_OK) == 0 && ::access(url.c_str(), W_OK) != 0) return false;
-    // Written beside the old file and renamed over it, so a failed save leaves it whole.
-    const std::string tmp = url + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = ok && std::fflush(f) == 0;
-    ok = ok && ::fsync(::fileno(f)) == 0;
-    ok = (std::fclose(f) == 0) && ok;
-    ok = ok && std::rename(tmp.c_str(), url.c_str()) == 0;
-    if (!ok) std::remove(tmp.c_str());
-    return ok;
+    return WriteFileAtomic(url, text.data(), text.size());
 }
 
 // ---------------------------------------------------------------------------

@@ -3,7 +3,6 @@
 #include <libxml/parser.h>
 #include <wx/glcanvas.h>
 #include <wx/image.h>
-#include <wx/mstream.h>
 #include <wx/splash.h>
 #include <wx/timer.h>
 #include <wx/wx.h>
@@ -15,6 +14,7 @@
 
 #include "app/attribute_names.h"
 #include "app/main_window.h"
+#include "app/menu_tables.h"
 #include "engine/copies.h"
 #include "engine/fatal.h"
 #include "platform/resources.h"
@@ -77,14 +77,6 @@ int QuitAfterStartup() {
     return int(std::min(ms, 3600000L));
 }
 
-wxBitmap SplashBitmap() {
-    std::vector<uint8_t> bytes;
-    if (!ReadFileBytes("incbin::resources\\splash.png", bytes)) return wxBitmap();
-    wxMemoryInputStream stream(bytes.data(), bytes.size());
-    wxImage image(stream, wxBITMAP_TYPE_PNG);
-    return image.IsOk() ? wxBitmap(image) : wxBitmap();
-}
-
 }  // namespace
 
 // --- process-wide values -----------------------------------------------------
@@ -95,8 +87,8 @@ const std::vector<std::string>& DeveloperNames() { return Values().developerName
 
 bool BuildStartupValues() {
     StartupValues& v = Values();
-    v.errorImage = LoadShapeImage("incbin::resources\\errorimage.png", 0, 0, 1, 0);
-    v.checkerImage = RendererImage::Load("incbin::resources\\checker.png", kDefaultImageFlags);
+    v.errorImage = LoadShapeImage(ResourcePath("errorimage.png"), 0, 0, 1, 0);
+    v.checkerImage = RendererImage::Load(ResourcePath("checker.png"), kDefaultImageFlags);
     v.developerNames = {"Vantorel Editor team"};
     BuildAttributeNames();
     return v.errorImage && v.checkerImage;
@@ -203,7 +195,7 @@ MainWindow* StartMainWindow(const std::vector<std::string>& args, wxWeakRef<wxSp
     window->Show(true);
     if (wxTheApp) wxTheApp->SetTopWindow(window);
 
-    wxBitmap bitmap = SplashBitmap();
+    wxBitmap bitmap = LoadResourceBitmap("splash.png");
     if (bitmap.IsOk()) {
         auto* screen = new wxSplashScreen(bitmap, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, kSplashMilliseconds,
                                           nullptr, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -227,15 +219,14 @@ bool VP_App::OnInit() {
 
     int quit_after = QuitAfterStartup();
     if (quit_after >= 0) {
-        auto* quit = new wxTimer(this);
-        Bind(wxEVT_TIMER, [this, quit](wxTimerEvent&) {
-            delete quit;
+        quit_timer_ = std::make_unique<wxTimer>(this);
+        Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
             if (splash_) splash_->Destroy();
             if (mainwin) mainwin->Destroy();
             mainwin = nullptr;
             ExitMainLoop();
         });
-        quit->StartOnce(std::max(quit_after, 1));
+        quit_timer_->StartOnce(std::max(quit_after, 1));
     }
     return true;
 }

@@ -3,8 +3,10 @@
 // use, the start-up log, the one OpenGL context of all canvases, and the
 // application object that builds and shows the main window.
 #include <wx/app.h>
+#include <wx/timer.h>
 #include <wx/weakref.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +69,7 @@ public:
 
 private:
     wxWeakRef<wxSplashScreen> splash_;
+    std::unique_ptr<wxTimer> quit_timer_;  // VE_QUIT_AFTER_STARTUP
 };
 
 // The steps of VP_App::OnInit up to opening the libraries: builds the main

@@ -14,8 +14,7 @@ constexpr int kMaxClockRereads = 100000;
 tTweener::tTweener(Clock& clock) : fpstime(clock.Millisecs()), clock_(&clock) {}
 
 tTweener* tTweener::Create(double frequency) {
-    UpdateFrequency = frequency;
-    UpdateTime = 1000.0 / frequency;
+    SetUpdateFrequency(frequency);
     int64_t now = clock_->Millisecs();
     Ticker = double(now) - UpdateTime;
     fpstime = now;

@@ -43,4 +43,4 @@ private:
     Clock* clock_;
 };
 
-inline float TweenLinear(float oldv, float newv, float t) { return oldv + t * (newv - oldv); }
+inline float TweenLinear(float oldv, float newv, float t) { return tTweener::TweenValues(oldv, newv, t); }

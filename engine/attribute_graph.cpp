@@ -1,7 +1,6 @@
 #include "engine/attribute_graph.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "engine/engine_state.h"
 #include "platform/renderer.h"
@@ -23,6 +22,14 @@ void veAttributeNode::SetCurvePoints(float left_x, float left_y, float right_x, 
 }
 
 void veAttributeNode::ToggleCurve() { isCurve = isCurve == 0 ? 1 : 0; }
+
+veAttributeNodePtr AppendKey(veAttributeList& keys, float frame, float value) {
+    auto key = std::make_shared<veAttributeNode>();
+    key->frame = frame;
+    key->value = value;
+    keys.push_back(key);
+    return key;
+}
 
 veAttributeList DuplicateKeys(const veAttributeList& keys) {
     veAttributeList copy;
@@ -52,13 +59,6 @@ std::shared_ptr<vePoint> vePoint::Create(float x, float y) {
     p->x = x;
     p->y = y;
     return p;
-}
-
-int SaturateToInt(double x) {
-    if (!(x == x)) return 0;
-    if (x >= double(INT_MAX)) return INT_MAX;
-    if (x <= double(INT_MIN)) return INT_MIN;
-    return int(x);
 }
 
 namespace {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/vemath.h"  // SaturateToInt
+
 // One key of a graph. Frames are milliseconds (base graphs) or fractions of
 // the particle's life (over-lifetime graphs).
 class veAttributeNode {
@@ -26,6 +28,8 @@ public:
 using veAttributeNodePtr = std::shared_ptr<veAttributeNode>;
 using veAttributeList = std::vector<veAttributeNodePtr>;
 
+// Appends a new key (no sorting) and returns it.
+veAttributeNodePtr AppendKey(veAttributeList& keys, float frame, float value);
 // New nodes with every field of the given ones, in list order; empty slots are skipped.
 veAttributeList DuplicateKeys(const veAttributeList& keys);
 // Sorts ascending by frame with compare; keys of equal frame keep their order.
@@ -64,9 +68,6 @@ public:
 // ages read the last entry.
 inline constexpr int kMaxBaseTableTime = 100000;
 inline constexpr int kMaxOverLifetimeTableLife = 4000000;
-
-// float -> int truncating toward zero, saturated at the int range; NaN gives 0.
-int SaturateToInt(double x);
 
 // Evaluation of a graph at an age (whole ms). Over-lifetime graphs place their
 // keys at frame * lifetime; base graphs at frame. The clamp applies to curve

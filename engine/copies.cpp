@@ -9,18 +9,13 @@ namespace {
 
 float BirthTime(const veParticleManager* manager) { return manager ? manager->CURRENT_TIME : 0.0f; }
 
-// Emitters among an effect's children, in child order.
-std::vector<const veEmitter*> EmittersOf(const veEffect& effect) {
-    std::vector<const veEmitter*> out;
+// Emitters among an effect's children, in child order (const for a const effect).
+template <class Effect>
+auto EmittersOf(Effect& effect) {
+    using Emitter = std::conditional_t<std::is_const_v<Effect>, const veEmitter, veEmitter>;
+    std::vector<Emitter*> out;
     for (veEntity* c : effect.children)
-        if (const auto* em = dynamic_cast<const veEmitter*>(c)) out.push_back(em);
-    return out;
-}
-
-std::vector<veEmitter*> EmittersOf(veEffect& effect) {
-    std::vector<veEmitter*> out;
-    for (veEntity* c : effect.children)
-        if (auto* em = dynamic_cast<veEmitter*>(c)) out.push_back(em);
+        if (auto* em = dynamic_cast<Emitter*>(c)) out.push_back(em);
     return out;
 }
 
@@ -45,6 +40,58 @@ void CopyAnalysis(const veEmitter& from, veEmitter& to) {
     to.bypass_splatter = from.bypass_splatter;
 }
 
+// The settings a copy and a refresh both take (not the name, path or keys).
+void CopyEffectSettings(const veEffect& from, veEffect& to) {
+    to.class_ = from.class_;
+    to.setlockaspect(from.getlockaspect());
+    to.SetEllipseArc(from.ellipsearc);
+    to.setmgx(from.getmgx());
+    to.setmgy(from.getmgy());
+    to.setemitatpoints(from.getemitatpoints());
+    to.setemissiontype(from.getemissiontype());
+    to.setEffectlength(from.getEffectlength());
+    to.settraverseedge(from.gettraverseedge());
+    to.setendbehaviour(from.getendbehaviour());
+    to.setreversespawn(from.getreversespawn());
+    to.setdistancesetbylife(from.getdistancesetbylife());
+    to.sethandlecenter(from.gethandlecenter());
+    to.sethandlex(from.gethandlex());
+    to.sethandley(from.gethandley());
+    to.setspawndirection();  // after setreversespawn
+}
+
+// The settings and analysis flags a copy and a refresh both take (not the
+// name, path, keys or tables).
+void CopyEmitterSettings(const veEmitter& from, veEmitter& to) {
+    to.setuseeffectemission(from.getuseeffectemission());
+    to.setimage(from.getimage());
+    to.setframe(from.getframe());
+    to.setangletype(from.getangletype());
+    to.setangleoffset(from.getangleoffset());
+    to.SetAngle(from.GetAngle());
+    to.SetBlendMode(from.GetBlendMode());
+    to.setParticlesrelative(from.getParticlesrelative());
+    to.setuniform(from.getuniform());
+    to.setlockangle(from.getlockangle());
+    to.setanglerelative(from.getanglerelative());
+    to.SetHandleX(from.GetHandleX());
+    to.SetHandleY(from.GetHandleY());
+    to.setsingleparticle(from.getsingleparticle());
+    to.setvisible(from.getvisible());
+    to.setrandomcolor(from.getrandomcolor());
+    to.setzlayer(from.getzlayer());
+    to.setanimate(from.getanimate());
+    to.setrandomstartframe(from.getrandomstartframe());
+    to.setanimationdirection(from.getanimationdirection());
+    to.setcolorrepeat(from.getcolorrepeat());
+    to.setalpharepeat(from.getalpharepeat());
+    to.setoneshot(from.getoneshot());
+    to.sethandlecenter(from.gethandlecenter());
+    to.setonce(from.getonce());
+    to.SetGroupParticles(from.getgroupparticles());
+    CopyAnalysis(from, to);
+}
+
 enum class Depth { Deep, Light };
 
 veEffectPtr CopyEffect(const veEffect& src, veParticleManager* manager, int registerit, Depth depth);
@@ -54,39 +101,10 @@ veEmitterPtr CopyEmitter(const veEmitter& src, veParticleManager* manager, Depth
     e->dob = BirthTime(manager);
     if (depth == Depth::Deep) CopyEmitterKeys(src, *e);
 
-    // The setters in this order: their side effects may depend on it.
-    e->setuseeffectemission(src.getuseeffectemission());
-    e->setimage(src.getimage());
-    e->setframe(src.getframe());
-    e->setangletype(src.getangletype());
-    e->setangleoffset(src.getangleoffset());
-    e->SetAngle(src.GetAngle());
-    e->SetBlendMode(src.GetBlendMode());
-    e->setParticlesrelative(src.getParticlesrelative());
-    e->setuniform(src.getuniform());
-    e->setlockangle(src.getlockangle());
-    e->setanglerelative(src.getanglerelative());
-    e->SetHandleX(src.GetHandleX());
-    e->SetHandleY(src.GetHandleY());
+    CopyEmitterSettings(src, *e);
     e->SetName(src.GetName());
-    e->setsingleparticle(src.getsingleparticle());
-    e->setvisible(src.getvisible());
-    e->setrandomcolor(src.getrandomcolor());
-    e->setzlayer(src.getzlayer());
-    e->setanimate(src.getanimate());
-    e->setrandomstartframe(src.getrandomstartframe());
-    e->setanimationdirection(src.getanimationdirection());
-    e->setframe(src.getframe());
-    e->setcolorrepeat(src.getcolorrepeat());
-    e->setalpharepeat(src.getalpharepeat());
-    e->setoneshot(src.getoneshot());
-    e->sethandlecenter(src.gethandlecenter());
-    e->setonce(src.getonce());
     e->path = src.path;
-    e->groupparticles = src.groupparticles;
     e->SetOKToRender(0);
-
-    CopyAnalysis(src, *e);
 
     for (const auto& sub : src.effects)
         if (sub) e->addeffect(CopyEffect(*sub, manager, 0, depth));
@@ -104,25 +122,9 @@ veEffectPtr CopyEffect(const veEffect& src, veParticleManager* manager, int regi
         e->effectangle_keys = CopyAttributeNodes(src.effectangle_keys);
     }
 
-    e->class_ = src.class_;
-    e->lockaspect = src.lockaspect;
-    e->SetEllipseArc(src.ellipsearc);
+    CopyEffectSettings(src, *e);
     e->setname(src.GetName());
-    e->setmgx(src.getmgx());
-    e->setmgy(src.getmgy());
-    e->setemitatpoints(src.getemitatpoints());
-    e->setemissiontype(src.getemissiontype());
-    e->setEffectlength(src.getEffectlength());
-    e->settraverseedge(src.gettraverseedge());
-    e->setendbehaviour(src.getendbehaviour());
-    e->setreversespawn(src.getreversespawn());
-    e->setdistancesetbylife(src.getdistancesetbylife());
-    e->sethandlecenter(src.gethandlecenter());
-    e->sethandlex(src.gethandlex());
-    e->sethandley(src.gethandley());
-
     e->dob = BirthTime(manager);
-    e->setspawndirection();
     e->assignParticleManager(manager);
     e->path = src.path;
     e->SetOKToRender(0);
@@ -183,22 +185,7 @@ void UpdateEffectFrom(veEffect* target, const veEffect* source) {
 
     for (const auto& row : kEffectGraphs) t.*row.keys = CopyAttributeNodes(s.*row.keys);
 
-    t.class_ = s.class_;
-    t.SetEllipseArc(s.ellipsearc);
-    t.setmgx(s.getmgx());
-    t.setmgy(s.getmgy());
-    t.setemitatpoints(s.getemitatpoints());
-    t.setemissiontype(s.getemissiontype());
-    t.setEffectlength(s.getEffectlength());
-    t.settraverseedge(s.gettraverseedge());
-    t.setendbehaviour(s.getendbehaviour());
-    t.setreversespawn(s.getreversespawn());
-    t.setdistancesetbylife(s.getdistancesetbylife());
-    t.sethandlecenter(s.gethandlecenter());
-    t.sethandlex(s.gethandlex());
-    t.sethandley(s.gethandley());
-    t.setlockaspect(s.getlockaspect());
-    t.setspawndirection();
+    CopyEffectSettings(s, t);
 
     ShareEffectArrays(s, t);
 
@@ -209,34 +196,7 @@ void UpdateEffectFrom(veEffect* target, const veEffect* source) {
         const veEmitter& se = *from[i];
         veEmitter& te = *to[i];
         CopyEmitterKeys(se, te);
-        te.setuseeffectemission(se.getuseeffectemission());
-        te.setimage(se.getimage());
-        te.setframe(se.getframe());
-        te.setangletype(se.getangletype());
-        te.setangleoffset(se.getangleoffset());
-        te.SetAngle(se.GetAngle());
-        te.SetBlendMode(se.GetBlendMode());
-        te.setParticlesrelative(se.getParticlesrelative());
-        te.setuniform(se.getuniform());
-        te.setlockangle(se.getlockangle());
-        te.setanglerelative(se.getanglerelative());
-        te.SetHandleX(se.GetHandleX());
-        te.SetHandleY(se.GetHandleY());
-        te.setvisible(se.getvisible());
-        te.setsingleparticle(se.getsingleparticle());
-        te.setrandomcolor(se.getrandomcolor());
-        te.setzlayer(se.getzlayer());
-        te.setanimate(se.getanimate());
-        te.setrandomstartframe(se.getrandomstartframe());
-        te.setanimationdirection(se.getanimationdirection());
-        te.setframe(se.getframe());
-        te.setcolorrepeat(se.getcolorrepeat());
-        te.setalpharepeat(se.getalpharepeat());
-        te.setoneshot(se.getoneshot());
-        te.sethandlecenter(se.gethandlecenter());
-        te.setonce(se.getonce());
-        te.SetGroupParticles(se.getgroupparticles());
-        CopyAnalysis(se, te);
+        CopyEmitterSettings(se, te);
         ShareEmitterArrays(se, te);
     }
 }

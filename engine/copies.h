@@ -18,7 +18,7 @@
 class veParticle;
 class veParticleManager;
 
-// --- pieces of every copy ---------------------------------------------------
+// --- building blocks of every copy -----------------------------------------
 
 // New keys with all seven fields of the given ones, in list order; empty slots are skipped.
 veAttributeList CopyAttributeNodes(const veAttributeList& list);

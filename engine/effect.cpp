@@ -1,5 +1,6 @@
 #include "engine/effect.h"
 
+#include "engine/copies.h"
 #include "engine/emitter.h"
 #include "engine/engine_state.h"
 #include "engine/fatal.h"
@@ -7,7 +8,6 @@
 #include "engine/particle_manager.h"
 
 namespace {
-const char* const kNoManager = "No Partical Manager assigned to effect";
 const char* const kNotSuper = "This is not a super effect. Use MakeSuper first before adding effects.";
 }  // namespace
 
@@ -21,18 +21,19 @@ veEffect::~veEffect() {
 void veEffect::Update() {
     // A super effect never runs: the manager runs its members.
     if (issuper) return;
-    if (!PM) RaiseFatal(kNoManager);
+    if (!PM) RaiseFatal(kNoParticleManager);
     Capture();
     const float now = PM->CURRENT_TIME;
     age = now - dob;
-    if (age > float(spawnage)) spawnage = int(age);
+    if (age > float(spawnage)) spawnage = SaturateToInt(age);
     if (effectlength != 0 && age > float(effectlength)) {
         dob = now;
         age = 0;
     }
-    lookupframe = int(age / LookupStep());
+    // Ages, sizes and steps may come from files: conversions saturate.
+    lookupframe = SaturateToInt(age / LookupStep());
     const int cf = lookupframe;
-    const int a = int(age);
+    const int a = SaturateToInt(age);
     const int mode = PM->updatemode;
 
     if (!OverrideSize) {
@@ -53,8 +54,8 @@ void veEffect::Update() {
     }
     if (handlecenter) {
         if (class_ != 0) {
-            handlex = int(currentwidth / 2);
-            handley = int(currentheight / 2);
+            handlex = SaturateToInt(currentwidth / 2);
+            handley = SaturateToInt(currentheight / 2);
         } else {
             handlex = handley = 0;
         }
@@ -88,50 +89,31 @@ void veEffect::ReadCurrentValues(int mode, int cf, int a) {
     // Sub-effects are scaled by the effect of the emitter whose particle carries them.
     const veEffect* pe = parentEmitter ? parentEmitter->parentEffect : nullptr;
     const bool fast = mode == 0;
-    if (!OverrideLife) {
-        currentlife = fast ? get_life(cf) : interpolate_life(a);
-        if (pe) currentlife *= pe->currentlife;
-    }
-    if (!OverrideAmount) {
-        currentamount = fast ? get_amount(cf) : interpolate_amount(a);
-        if (pe) currentamount *= pe->currentamount;
-    }
-    if (!OverrideSizex) {
-        currentsizex = fast ? get_sizex(cf) : interpolate_sizex(a);
-        if (pe) currentsizex *= pe->currentsizex;
-    }
+    // A graph's value now: its table at `index` in the compiled mode, else its keys at the age.
+    auto value = [&](EffectGraph g, int index) { return fast ? GetGraph(g, index) : InterpolateGraph(g, a); };
+    // Unless overridden: the value, times the carrying effect's same value.
+    auto scaled = [&](int overridden, float veEffect::*current, EffectGraph g, int index) {
+        if (overridden) return;
+        this->*current = value(g, index);
+        if (pe) this->*current *= pe->*current;
+    };
+    scaled(OverrideLife, &veEffect::currentlife, kEffectLife, cf);
+    scaled(OverrideAmount, &veEffect::currentamount, kEffectAmount, cf);
+    scaled(OverrideSizex, &veEffect::currentsizex, kEffectSizex, cf);
     if (!OverrideSizey) {
-        currentsizey = lockaspect ? currentsizex : (fast ? get_sizey(cf) : interpolate_sizey(a));
+        currentsizey = lockaspect ? currentsizex : value(kEffectSizey, cf);
         if (pe) currentsizey *= pe->currentsizey;
     }
-    if (!OverrideVelocity) {
-        currentvelocity = fast ? get_velocity(cf) : interpolate_velocity(a);
-        if (pe) currentvelocity *= pe->currentvelocity;
-    }
-    if (!OverrideWeight) {
-        currentweight = fast ? get_weight(cf) : interpolate_weight(a);
-        if (pe) currentweight *= pe->currentweight;
-    }
-    if (!OverrideSpin) {
-        currentspin = fast ? get_spin(cf) : interpolate_spin(a);
-        if (pe) currentspin *= pe->currentspin;
-    }
-    if (!OverrideAlpha) {
-        currentalpha = fast ? get_alpha(cf) : interpolate_alpha(a);
-        if (pe) currentalpha *= pe->currentalpha;
-    }
-    if (!OverrideEmissionAngle) currentemissionangle = fast ? get_emissionangle(cf) : interpolate_emissionangle(a);
-    if (!OverrideEmissionRange) currentemissionrange = fast ? get_emissionrange(cf) : interpolate_emissionrange(a);
+    scaled(OverrideVelocity, &veEffect::currentvelocity, kEffectVelocity, cf);
+    scaled(OverrideWeight, &veEffect::currentweight, kEffectWeight, cf);
+    scaled(OverrideSpin, &veEffect::currentspin, kEffectSpin, cf);
+    scaled(OverrideAlpha, &veEffect::currentalpha, kEffectAlpha, cf);
+    if (!OverrideEmissionAngle) currentemissionangle = value(kEffectEmissionAngle, cf);
+    if (!OverrideEmissionRange) currentemissionrange = value(kEffectEmissionRange, cf);
     // The angle is always interpolated; stretch and global zoom tables are read by whole ms.
     if (!OverrideAngle) angle = interpolate_angle(a);
-    if (!OverrideStretch) {
-        currentstretch = fast ? get_stretch(a) : interpolate_stretch(a);
-        if (pe) currentstretch *= pe->currentstretch;
-    }
-    if (!OverrideGlobalz) {
-        currentglobalz = fast ? get_globalz(a) : interpolate_globalz(a);
-        if (pe) currentglobalz *= pe->currentglobalz;
-    }
+    scaled(OverrideStretch, &veEffect::currentstretch, kEffectStretch, a);
+    scaled(OverrideGlobalz, &veEffect::currentglobalz, kEffectGlobalz, a);
 }
 
 void veEffect::Capture() {
@@ -201,16 +183,7 @@ void veEffect::showone(veEmitter* emitter) {
 void veEffect::assignshapes(const std::vector<TAnimImagePtr>& shapes) {
     ForEachEmitter([&](veEmitter& em) {
         // An emitter without a shape has no name to look for and keeps none.
-        if (em.image) {
-            TAnimImagePtr found;
-            for (const auto& s : shapes) {
-                if (s && SameName(s->name, em.image->name)) {
-                    found = s;
-                    break;
-                }
-            }
-            em.setimage(found);
-        }
+        if (em.image) em.setimage(FindShapeByName(shapes, em.image->name));
         for (const auto& sub : em.effects)
             if (sub) sub->assignshapes(shapes);
     });
@@ -327,7 +300,7 @@ void veEffect::SetEffectEmissionRange(float v) {
 
 void veEffect::SetEllipseArc(float degrees) {
     ellipsearc = degrees;
-    ellipseoffset = int(90 - degrees / 2);
+    ellipseoffset = SaturateToInt(90 - degrees / 2);
 }
 
 void veEffect::SetStretch(float v) {
@@ -369,18 +342,19 @@ void veEffect::AddEmitter(veEmitter* emitter) {
     for (const auto& sub : std::vector<std::shared_ptr<veEffect>>(emitter->effects)) AddEffect(sub.get());
 }
 
-std::shared_ptr<veEffect> veEffect::GetEffect(const std::string& name) const {
+std::shared_ptr<veEntity> veEffect::Lookup(const std::string& name) const {
     if (!directory) return nullptr;
     auto it = directory->find(UpperName(name));
     if (it == directory->end()) return nullptr;
-    return std::dynamic_pointer_cast<veEffect>(it->second.lock());
+    return it->second.lock();
+}
+
+std::shared_ptr<veEffect> veEffect::GetEffect(const std::string& name) const {
+    return std::dynamic_pointer_cast<veEffect>(Lookup(name));
 }
 
 std::shared_ptr<veEmitter> veEffect::GetEmitter(const std::string& name) const {
-    if (!directory) return nullptr;
-    auto it = directory->find(UpperName(name));
-    if (it == directory->end()) return nullptr;
-    return std::dynamic_pointer_cast<veEmitter>(it->second.lock());
+    return std::dynamic_pointer_cast<veEmitter>(Lookup(name));
 }
 
 // --- graph hooks ------------------------------------------------------------------

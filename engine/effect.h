@@ -16,6 +16,8 @@ class veEmitter;
 class veParticleManager;
 
 inline constexpr int kEffectZLayers = 9;
+// The fatal error of updating or spawning without a particle manager.
+inline constexpr char kNoParticleManager[] = "No Partical Manager assigned to effect";
 
 class veEffect : public veEffectGraphs {
 public:
@@ -176,7 +178,7 @@ public:
     virtual int gethandlecenter() const { return handlecenter; }
     virtual int getreversespawn() const { return reversespawn; }
     virtual int getParticlecount();
-    virtual int GetEllipseArc() const { return int(ellipsearc); }
+    virtual int GetEllipseArc() const { return SaturateToInt(ellipsearc); }
     virtual int HasParticles() const;
 
     // --- the directory of named children --------------------------------------------
@@ -205,6 +207,8 @@ protected:
 
 private:
     void Register(const std::string& key, veEntity* entity);
+    // What the directory holds under a name, whatever its kind; null when gone.
+    std::shared_ptr<veEntity> Lookup(const std::string& name) const;
     void ReadCurrentValues(int mode, int cf, int a);
 };
 using veEffectPtr = std::shared_ptr<veEffect>;

@@ -3,29 +3,26 @@
 #include "engine/emitter_graphs.h"
 #include "engine/engine_state.h"
 
-veEffectGraphs::veEffectGraphs(const veEffectGraphs& other) : veEntity(other) {
+namespace {
+void CopyGraphs(veEffectGraphs& to, const veEffectGraphs& from) {
     for (const auto& row : kEffectGraphs) {
-        this->*row.keys = DuplicateKeys(other.*row.keys);
-        this->*row.table = other.*row.table;
+        to.*row.keys = DuplicateKeys(from.*row.keys);
+        to.*row.table = from.*row.table;
     }
 }
+}  // namespace
+
+veEffectGraphs::veEffectGraphs(const veEffectGraphs& other) : veEntity(other) { CopyGraphs(*this, other); }
 
 veEffectGraphs& veEffectGraphs::operator=(const veEffectGraphs& other) {
     if (this == &other) return *this;
     veEntity::operator=(other);
-    for (const auto& row : kEffectGraphs) {
-        this->*row.keys = DuplicateKeys(other.*row.keys);
-        this->*row.table = other.*row.table;
-    }
+    CopyGraphs(*this, other);
     return *this;
 }
 
 veAttributeNodePtr veEffectGraphs::AddKey(EffectGraph g, float frame, float value) {
-    auto key = std::make_shared<veAttributeNode>();
-    key->frame = frame;
-    key->value = value;
-    Keys(g).push_back(key);
-    return key;
+    return AppendKey(Keys(g), frame, value);
 }
 
 float veEffectGraphs::InterpolateGraph(EffectGraph g, int age) const {

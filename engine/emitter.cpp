@@ -113,14 +113,16 @@ void veEmitter::drawcurrentframe(float x0, float y0, float w, float h) {
     DrawShapeFrame(*image, x0, y0, std::clamp(frame, 0, ShapeFrames() - 1));
 }
 
+// The frame may come from a file: the wrap is tested before stepping so
+// that no frame number overflows.
 void veEmitter::nextframe() {
-    frame += 1;
-    if (frame > ShapeFrames() - 1) frame = 0;
+    if (frame >= ShapeFrames() - 1) frame = 0;
+    else frame += 1;
 }
 
 void veEmitter::previousframe() {
-    frame -= 1;
-    if (frame < 0) frame = std::max(ShapeFrames() - 1, 0);
+    if (frame <= 0) frame = std::max(ShapeFrames() - 1, 0);
+    else frame -= 1;
 }
 
 // --- graph hooks ----------------------------------------------------------------------

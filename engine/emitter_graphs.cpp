@@ -1,6 +1,7 @@
 #include "engine/emitter_graphs.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/effect_graphs.h"
 #include "engine/engine_state.h"
@@ -26,63 +27,43 @@ void CopyGraphs(veEmitterGraphs& to, const veEmitterGraphs& from) {
     to.c_cvelvar = from.c_cvelvar;
     to.c_as = from.c_as;
 }
+
+void CopyBypass(veEmitterGraphs& to, const veEmitterGraphs& from) {
+    to.bypass_weight = from.bypass_weight;
+    to.bypass_speed = from.bypass_speed;
+    to.bypass_spin = from.bypass_spin;
+    to.bypass_directionvariation = from.bypass_directionvariation;
+    to.bypass_colour = from.bypass_colour;
+    to.b_red = from.b_red;
+    to.b_green = from.b_green;
+    to.b_blue = from.b_blue;
+    to.bypass_scalex = from.bypass_scalex;
+    to.bypass_scaley = from.bypass_scaley;
+    to.bypass_lifevariaton = from.bypass_lifevariaton;
+    to.bypass_framerate = from.bypass_framerate;
+    to.bypass_stretch = from.bypass_stretch;
+    to.bypass_splatter = from.bypass_splatter;
+}
 }  // namespace
 
-veEmitterGraphs::veEmitterGraphs(const veEmitterGraphs& other)
-    : veEntity(other),
-      bypass_weight(other.bypass_weight),
-      bypass_speed(other.bypass_speed),
-      bypass_spin(other.bypass_spin),
-      bypass_directionvariation(other.bypass_directionvariation),
-      bypass_colour(other.bypass_colour),
-      b_red(other.b_red),
-      b_green(other.b_green),
-      b_blue(other.b_blue),
-      bypass_scalex(other.bypass_scalex),
-      bypass_scaley(other.bypass_scaley),
-      bypass_lifevariaton(other.bypass_lifevariaton),
-      bypass_framerate(other.bypass_framerate),
-      bypass_stretch(other.bypass_stretch),
-      bypass_splatter(other.bypass_splatter) {
+veEmitterGraphs::veEmitterGraphs(const veEmitterGraphs& other) : veEntity(other) {
     CopyGraphs(*this, other);
+    CopyBypass(*this, other);
 }
 
 veEmitterGraphs& veEmitterGraphs::operator=(const veEmitterGraphs& other) {
     if (this == &other) return *this;
     veEntity::operator=(other);
     CopyGraphs(*this, other);
-    bypass_weight = other.bypass_weight;
-    bypass_speed = other.bypass_speed;
-    bypass_spin = other.bypass_spin;
-    bypass_directionvariation = other.bypass_directionvariation;
-    bypass_colour = other.bypass_colour;
-    b_red = other.b_red;
-    b_green = other.b_green;
-    b_blue = other.b_blue;
-    bypass_scalex = other.bypass_scalex;
-    bypass_scaley = other.bypass_scaley;
-    bypass_lifevariaton = other.bypass_lifevariaton;
-    bypass_framerate = other.bypass_framerate;
-    bypass_stretch = other.bypass_stretch;
-    bypass_splatter = other.bypass_splatter;
+    CopyBypass(*this, other);
     return *this;
 }
 
 veAttributeNodePtr veEmitterGraphs::AddKey(EmitterGraph g, float frame, float value) {
-    auto key = std::make_shared<veAttributeNode>();
-    key->frame = frame;
-    key->value = value;
-    Keys(g).push_back(key);
-    return key;
+    return AppendKey(Keys(g), frame, value);
 }
 
-veAttributeNodePtr veEmitterGraphs::addas(float frame, float value) {
-    auto key = std::make_shared<veAttributeNode>();
-    key->frame = frame;
-    key->value = value;
-    as_keys.push_back(key);
-    return key;
-}
+veAttributeNodePtr veEmitterGraphs::addas(float frame, float value) { return AppendKey(as_keys, frame, value); }
 
 float veEmitterGraphs::InterpolateGraph(EmitterGraph g, int age, float lifetime) const {
     const GraphInfo& info = EmitterGraphInfo(g);
@@ -93,11 +74,12 @@ float veEmitterGraphs::InterpolateGraph(EmitterGraph g, int age, float lifetime)
 
 void veEmitterGraphs::CompileGraph(EmitterGraph g) {
     const GraphInfo& info = EmitterGraphInfo(g);
-    if (info.time == GraphTime::OverLifetime) {
-        SetTable(g, CompileOverLifetimeGraph(Keys(g), info.Eval(), getlongestlife()));
-    } else {
-        SetTable(g, CompileBaseGraph(Keys(g), info.Eval(), LookupStep(), info.empty));
-    }
+    if (info.time == GraphTime::OverLifetime) CompileOverLifetime(g, getlongestlife());
+    else SetTable(g, CompileBaseGraph(Keys(g), info.Eval(), LookupStep(), info.empty));
+}
+
+void veEmitterGraphs::CompileOverLifetime(EmitterGraph g, float longest_life) {
+    SetTable(g, CompileOverLifetimeGraph(Keys(g), EmitterGraphInfo(g).Eval(), longest_life));
 }
 
 float veEmitterGraphs::GetGraph(EmitterGraph g, int index) const {
@@ -115,7 +97,17 @@ void veEmitterGraphs::sortall() {
 }
 
 void veEmitterGraphs::compile_all() {
-    for (EmitterGraph g : kEmitterCompileOrder) CompileGraph(g);
+    // The life tables come first in the order, and nothing after them changes
+    // the longest life: it is worked out once for every over-lifetime table.
+    std::optional<float> longest;
+    for (EmitterGraph g : kEmitterCompileOrder) {
+        if (EmitterGraphInfo(g).time != GraphTime::OverLifetime) {
+            CompileGraph(g);
+            continue;
+        }
+        if (!longest) longest = getlongestlife();
+        CompileOverLifetime(g, *longest);
+    }
     ForEachGraphSubEffect([](veEffectGraphs& effect) { effect.compile_all(); });
     Analyse_Emitter();
 }

@@ -255,4 +255,8 @@ protected:
     virtual const veEffectGraphs* GraphParentEffect() const { return nullptr; }
     // Calls f for every sub-effect in the emitter's effects list.
     virtual void ForEachGraphSubEffect(const std::function<void(veEffectGraphs&)>& /*f*/) {}
+
+private:
+    // An over-lifetime table sampled across a longest life already worked out.
+    void CompileOverLifetime(EmitterGraph g, float longest_life);
 };

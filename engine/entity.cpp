@@ -123,16 +123,7 @@ void veEntity::Update() {
 // and turns with it; any other sits at its local position.
 void veEntity::PlaceInParent() {
     if (parent && relative) {
-        SetZ(parent->z);
-        matrix = matrix.transform(parent->matrix);
-        rotvec = parent->matrix.transformvector({x, y});
-        if (z != 1) {
-            wx = parent->wx + rotvec.x * z;
-            wy = parent->wy + rotvec.y * z;
-        } else {
-            wx = parent->wx + rotvec.x;
-            wy = parent->wy + rotvec.y;
-        }
+        rotvec = FollowParent();
         relativeangle = parent->relativeangle + angle;
     } else {
         wx = x;
@@ -177,19 +168,24 @@ void veEntity::Advance(float freq) {
     }
 }
 
+veVector2 veEntity::FollowParent() {
+    SetZ(parent->z);
+    matrix = matrix.transform(parent->matrix);
+    const veVector2 v = parent->matrix.transformvector({x, y});
+    if (z != 1) {
+        wx = parent->wx + v.x * z;
+        wy = parent->wy + v.y * z;
+    } else {
+        wx = parent->wx + v.x;
+        wy = parent->wy + v.y;
+    }
+    return v;
+}
+
 void veEntity::MiniUpdate() {
     matrix = veMatrix2::Rotation(angle);
     if (parent && relative) {
-        SetZ(parent->z);
-        matrix = matrix.transform(parent->matrix);
-        veVector2 rv = parent->matrix.transformvector({x, y});
-        if (z != 1) {
-            wx = parent->wx + rv.x * z;
-            wy = parent->wy + rv.y * z;
-        } else {
-            wx = parent->wx + rv.x;
-            wy = parent->wy + rv.y;
-        }
+        FollowParent();
     } else {
         if (parent) SetZ(parent->z);
         wx = x;
@@ -302,7 +298,9 @@ void veEntity::UpdateParentEntityRadius() {
     const float radius = children.empty() ? Image_Radius : Entity_Radius;
     const float distance = GetDistance(wx, wy, p.wx, p.wy);
     p.Entity_Radius += std::max(0.0f, distance + radius - p.Entity_Radius);
-    EngineDebugLog(name + " - Radius: " + FloatText(radius) + " | Distance to Parent: " + FloatText(distance));
+    // The line is only built when someone listens.
+    if (Engine().DebugLog)
+        EngineDebugLog(name + " - Radius: " + FloatText(radius) + " | Distance to Parent: " + FloatText(distance));
     p.UpdateParentEntityRadius();
 }
 
@@ -501,7 +499,8 @@ void veEntity::Render(float tween) {
         gfx.SetColor(red, green, blue);
         gfx.SetRotation(TweenValues(oldrelativeangle, relativeangle, tween));
         gfx.SetScale(TweenValues(oldscalex, scalex, tween) * tz, TweenValues(oldscaley, scaley, tween) * tz);
-        int frame = int(TweenValues(oldcurrentframe, currentframe, tween)) % avatar->frames;
+        // A frame far beyond the int range (a file's frame rate run long) saturates.
+        int frame = SaturateToInt(TweenValues(oldcurrentframe, currentframe, tween)) % avatar->frames;
         if (frame < 0) frame += avatar->frames;
         DrawShapeFrame(*avatar, TweenValues(oldwx, wx, tween), TweenValues(oldwy, wy, tween), frame);
     }

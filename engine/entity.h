@@ -266,6 +266,10 @@ protected:
     void Advance(float freq);
     // Sets wx, wy (and, when relative, z, matrix and relativeangle) from the parent.
     void PlaceInParent();
+    // For a relative entity with a parent: takes the parent's zoom, turns the
+    // matrix with the parent's and sets wx, wy. Returns the local position
+    // turned by the parent's matrix.
+    veVector2 FollowParent();
 
 private:
     friend class veChildList;

@@ -75,8 +75,7 @@ void veParticle::reset() {
     z = 1;
     avatar.reset();
     dead = 0;
-    ClearChildren();
-    childcount = 0;
+    ClearChildren();  // childcount 0 with it
     directionvariaion = 0;
     direction = 0;
     directionlocked = 0;
@@ -95,8 +94,4 @@ void veParticle::reset() {
     gravity = 0;
     weight = 0;
     emitter = nullptr;
-    // Not left over from another emitter's particle: spawning may keep the
-    // emission angle, and the random walk's clock starts anew.
-    emissionangle = 0;
-    timetracker = 0;
 }

@@ -15,10 +15,6 @@
 
 namespace {
 
-using value_source_detail::ToInt;
-
-inline float Over(float v, float side) { return side != 0 ? v / side : 0.0f; }
-
 // tick is EngineUpdateTime, freq EngineUpdateFrequency.
 template <class Source>
 void Control(veEmitter& e, veEffect& E, veParticle& p, const Source& src, float tick, float freq) {
@@ -63,7 +59,7 @@ void Control(veEmitter& e, veEffect& E, veParticle& p, const Source& src, float 
     if (!p.directionlocked) {
         if (!e.bypass_directionvariation) {
             const float dv = p.directionvariaion * at(kEmitterDirectionVariationOt);
-            p.timetracker = ToInt(float(p.timetracker) + tick);
+            p.timetracker = SaturateToInt(float(p.timetracker) + tick);
             if (p.timetracker > 30) {
                 p.randomdirection += 22.5f * RandomBetween(-dv, dv);
                 p.randomspeed += 30.0f * RandomBetween(-dv, dv);
@@ -100,10 +96,10 @@ void Control(veEmitter& e, veEffect& E, veParticle& p, const Source& src, float 
     const float iw = e.image ? float(e.image->width) : 0.0f;
     const float ih = e.image ? float(e.image->height) : 0.0f;
     if (!e.uniform) {
-        if (!e.bypass_scalex) p.scalex = Over(at(kEmitterScalex) * p.gsizex * p.width, iw);
-        if (!e.bypass_scaley) p.scaley = Over(at(kEmitterScaley) * p.gsizey * p.height, ih);
+        if (!e.bypass_scalex) p.scalex = OverSide(at(kEmitterScalex) * p.gsizex * p.width, iw);
+        if (!e.bypass_scaley) p.scaley = OverSide(at(kEmitterScaley) * p.gsizey * p.height, ih);
     } else if (!e.bypass_scalex) {
-        p.scalex = Over(at(kEmitterScalex) * p.gsizex * p.width, iw);
+        p.scalex = OverSide(at(kEmitterScalex) * p.gsizex * p.width, iw);
         p.scaley = p.scalex;
     }
 
@@ -112,9 +108,9 @@ void Control(veEmitter& e, veEffect& E, veParticle& p, const Source& src, float 
         const bool repeat = e.colorrepeat >= 2;
         if (repeat) p.rptageC += float(e.colorrepeat) * tick;
         auto colour = repeat ? src.Ages(p.rptageC, L) : at;
-        p.red = ToInt(colour(kEmitterR));
-        p.green = ToInt(colour(kEmitterG));
-        p.blue = ToInt(colour(kEmitterB));
+        p.red = SaturateToInt(colour(kEmitterR));
+        p.green = SaturateToInt(colour(kEmitterG));
+        p.blue = SaturateToInt(colour(kEmitterB));
         if (repeat && p.rptageC > L && p.ccycles < e.colorrepeat) {
             p.rptageC -= L;
             p.ccycles += 1;
@@ -140,9 +136,9 @@ void Control(veEmitter& e, veEffect& E, veParticle& p, const Source& src, float 
         }
         const float st = at(kEmitterStretch);
         if (!e.uniform)
-            p.scaley = Over(at(kEmitterScaley) * p.gsizey * (p.height + s * st * E.currentstretch), ih);
+            p.scaley = OverSide(at(kEmitterScaley) * p.gsizey * (p.height + s * st * E.currentstretch), ih);
         else
-            p.scaley = Over(at(kEmitterScalex) * p.gsizex * (p.width + s * st * E.currentstretch), iw);
+            p.scaley = OverSide(at(kEmitterScalex) * p.gsizex * (p.width + s * st * E.currentstretch), iw);
         if (p.scaley < p.scalex) p.scaley = p.scalex;
     }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "engine/effect.h"
 #include "engine/emitter.h"
@@ -375,7 +374,7 @@ void veParticleManager::DrawParticle(veParticle* p) {
     } else {
         f = p->currentframe;
     }
-    // Frames from files may lie outside the shape.
-    int frame = std::clamp(int(f), 0, frames - 1);
+    // Frames from files may lie outside the shape, or outside the int range.
+    int frame = std::clamp(SaturateToInt(f), 0, frames - 1);
     DrawShapeFrame(*s, px, py, frame);
 }

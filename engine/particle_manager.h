@@ -87,7 +87,9 @@ public:
     virtual void ClearLayer(int layer);
     virtual void ReleaseParticles();
     virtual void Togglepause() { paused = !paused; }
-    static float TweenValues(float oldv, float current, float tween) { return (current - oldv) * tween + oldv; }
+    static float TweenValues(float oldv, float current, float tween) {
+        return veEntity::TweenValues(oldv, current, tween);
+    }
     virtual void DrawEffects();
     virtual void DrawEffect(veEffect* effect);
     virtual void DrawParticle(veParticle* particle);

@@ -121,11 +121,7 @@ float TAnimImage::FindImageMax() {
     return Max_Radius;
 }
 
-float TAnimImage::Pow2Size(int n) {
-    int p = 1;
-    while (p < n && p < (1 << 30)) p *= 2;
-    return float(p);
-}
+float TAnimImage::Pow2Size(int n) { return float(NextPowerOfTwo(n)); }
 
 void TAnimImage::Free(TAnimImage& shape) { shape.Image = nullptr; }
 
@@ -138,14 +134,15 @@ void TAnimImage::Draw(float x, float y, float w, float h, int frame) {
     CurrentRenderer().DrawSubImageRect(*Image, x, y, cw, ch, fx, fy, cw, ch, Image->HandleX(), Image->HandleY(), 0);
 }
 
+// Tested before stepping, so that no frame number overflows.
 void TAnimImage::nextframe() {
-    ++displayframe;
-    if (displayframe > frames - 1) displayframe = 0;
+    if (displayframe >= frames - 1) displayframe = 0;
+    else ++displayframe;
 }
 
 void TAnimImage::previousframe() {
-    --displayframe;
-    if (displayframe < 0) displayframe = std::max(frames - 1, 0);
+    if (displayframe <= 0) displayframe = std::max(frames - 1, 0);
+    else --displayframe;
 }
 
 TAnimImagePtr LoadShapeImage(const ShapeSource& source, float framewidth, float frameheight, int count,

@@ -18,10 +18,6 @@
 
 namespace {
 
-using value_source_detail::ToInt;
-
-const char* const kNoManager = "No Partical Manager assigned to effect";
-
 // a * b for the grid sizes of files, saturated rather than overflowing.
 int SaturatedProduct(int a, int b) {
     const int64_t p = int64_t(a) * int64_t(b);
@@ -30,19 +26,17 @@ int SaturatedProduct(int a, int b) {
     return int(p);
 }
 
-// A shape side of 0 (or no shape) gives no scale instead of an infinite one.
-inline float Over(float v, float side) { return side != 0 ? v / side : 0.0f; }
-
 inline bool TraversesLine(const veEffect& E) { return E.traverseedge && E.class_ == 2; }
 
-// One grid step along x for lines, or along x then y for areas.
+// One grid step along x for lines, or along x then y for areas. Grid sizes
+// come from files: the last index is formed in 64 bits.
 void StepGridBackwards(veEmitter& e, const veEffect& E, bool rows) {
     e.gx -= 1;
     if (e.gx < 0) {
-        e.gx = float(E.mgx - 1);
+        e.gx = float(int64_t(E.mgx) - 1);
         if (rows) {
             e.gy -= 1;
-            if (e.gy < 0) e.gy = float(E.mgy - 1);
+            if (e.gy < 0) e.gy = float(int64_t(E.mgy) - 1);
         }
     }
 }
@@ -106,7 +100,7 @@ void PlaceParticle(veEmitter& e, veEffect& E, veParticle& p, float t) {
             if (E.mgx == 0) E.mgx = 1;
             e.gx += float(dir);
             if (e.gx >= float(E.mgx)) e.gx = 0;
-            if (e.gx < 0) e.gx = float(E.mgx - 1);
+            if (e.gx < 0) e.gx = float(int64_t(E.mgx) - 1);
             theta = float(E.ellipseoffset) + (E.ellipsearc / float(E.mgx)) * e.gx;
         }
         p.x = rx + rx * float(CosDeg(theta)) - hx;
@@ -148,16 +142,16 @@ void SizeParticle(veEmitter& e, veEffect& E, veParticle& p, const Source& src) {
     p.gsizey = E.currentsizey;
     const float sx0 = src.Start(kEmitterScalex, p);
     const float st0 = src.Start(kEmitterStretch, p);
+    p.scalevariationx = RandomBetween(e.current_sizexvariation, 0);
+    p.width = p.scalevariationx + e.current_sizex;
+    p.scalex = sx0 == 0 ? 0.0f : OverSide(p.width, iw) * sx0 * p.gsizex;
     if (!e.uniform) {
         const float sy0 = src.Start(kEmitterScaley, p);
-        p.scalevariationx = RandomBetween(e.current_sizexvariation, 0);
-        p.width = p.scalevariationx + e.current_sizex;
-        p.scalex = sx0 == 0 ? 0.0f : Over(p.width, iw) * sx0 * p.gsizex;
         p.scalevariationy = RandomBetween(e.current_sizeyvariation, 0);
         p.height = p.scalevariationy + e.current_sizey;
-        p.scaley = sy0 == 0 ? 0.0f : Over(p.height, ih) * sy0 * p.gsizey;
+        p.scaley = sy0 == 0 ? 0.0f : OverSide(p.height, ih) * sy0 * p.gsizey;
         if (!e.bypass_stretch && p.speed != 0) {
-            p.scaley = Over(sy0 * p.gsizey * (p.height + std::fabs(p.speed) * st0 * E.currentstretch), ih);
+            p.scaley = OverSide(sy0 * p.gsizey * (p.height + std::fabs(p.speed) * st0 * E.currentstretch), ih);
             if (p.scaley < p.scalex) p.scaley = p.scalex;
         }
         p.AABB_MaxWidth = e.AABB_ParticleMaxWidth;
@@ -165,12 +159,9 @@ void SizeParticle(veEmitter& e, veEffect& E, veParticle& p, const Source& src) {
         p.AABB_MinWidth = e.AABB_ParticleMinWidth;
         p.AABB_MinHeight = e.AABB_ParticleMinHeight;
     } else {
-        p.scalevariationx = RandomBetween(e.current_sizexvariation, 0);
-        p.width = p.scalevariationx + e.current_sizex;
-        p.scalex = sx0 == 0 ? 0.0f : Over(p.width, iw) * sx0 * p.gsizex;
         p.scaley = p.scalex;
         if (!e.bypass_stretch) {
-            p.scaley = Over(sx0 * p.gsizex * (p.width + std::fabs(p.speed) * st0 * E.currentstretch), iw);
+            p.scaley = OverSide(sx0 * p.gsizex * (p.width + std::fabs(p.speed) * st0 * E.currentstretch), iw);
             if (p.scaley < p.scalex) p.scaley = p.scalex;
         }
         p.AABB_MaxWidth = e.AABB_ParticleMaxWidth;
@@ -243,24 +234,24 @@ void AngleParticle(veEmitter& e, veEffect& E, veParticle& p) {
 template <class Source>
 void ColourParticle(veEmitter& e, veParticle& p, const Source& src) {
     if (!e.randomcolor) {
-        p.red = ToInt(src.Start(kEmitterR, p));
-        p.green = ToInt(src.Start(kEmitterG, p));
-        p.blue = ToInt(src.Start(kEmitterB, p));
+        p.red = SaturateToInt(src.Start(kEmitterR, p));
+        p.green = SaturateToInt(src.Start(kEmitterG, p));
+        p.blue = SaturateToInt(src.Start(kEmitterB, p));
         return;
     }
     if constexpr (Source::kCompiled) {
         // The index is drawn over the red table; each table is read no further
         // than its own last entry.
         const int last = e.c_r ? e.c_r->lastframe : 0;
-        const int i = ToInt(RandomBetween(float(last), 0));
-        p.red = ToInt(e.GetGraph(kEmitterR, i));
-        p.green = ToInt(e.GetGraph(kEmitterG, i));
-        p.blue = ToInt(e.GetGraph(kEmitterB, i));
+        const int i = SaturateToInt(RandomBetween(float(last), 0));
+        p.red = SaturateToInt(e.GetGraph(kEmitterR, i));
+        p.green = SaturateToInt(e.GetGraph(kEmitterG, i));
+        p.blue = SaturateToInt(e.GetGraph(kEmitterB, i));
     } else {
-        const int i = ToInt(RandomBetween(float(p.lifetime), 0));
-        p.red = ToInt(e.randomise_r(p, i));
-        p.green = ToInt(e.randomise_g(p, i));
-        p.blue = ToInt(e.randomise_b(p, i));
+        const int i = SaturateToInt(RandomBetween(float(p.lifetime), 0));
+        p.red = SaturateToInt(e.randomise_r(p, i));
+        p.green = SaturateToInt(e.randomise_g(p, i));
+        p.blue = SaturateToInt(e.randomise_b(p, i));
     }
 }
 
@@ -283,7 +274,7 @@ void SpawnOne(veEmitter& e, veEffect& E, veParticleManager& M, veParticle& p, co
     p.autocenter = e.handlecenter;
 
     // Life. The variation is drawn whatever bypass_lifevariaton says.
-    p.lifetime = ToInt(e.currentlife + E.currentlife * RandomBetween(-e.current_lifevariation, e.current_lifevariation));
+    p.lifetime = SaturateToInt(e.currentlife + E.currentlife * RandomBetween(-e.current_lifevariation, e.current_lifevariation));
 
     // Speed.
     p.speedvec = {0, 0};
@@ -302,8 +293,8 @@ void SpawnOne(veEmitter& e, veEffect& E, veParticleManager& M, veParticle& p, co
         const float s = src.Base(kEmitterSplatter);
         int ox, oy;
         do {
-            ox = ToInt(RandomBetween(-s, s));
-            oy = ToInt(RandomBetween(-s, s));
+            ox = SaturateToInt(RandomBetween(-s, s));
+            oy = SaturateToInt(RandomBetween(-s, s));
         } while (GetDistance(0, 0, float(ox), float(oy)) >= s && s > 0);
         if (!p.relative && e.z != 1) {
             p.x += float(ox) * e.z;
@@ -373,7 +364,7 @@ void SpawnRound(veEmitter& e, veEffect& E, veParticleManager& M, veParticle* giv
     if (!e.singleparticle)
         e.counter += (amount + variation) * E.currentamount * M.globalamountscale / EngineUpdateFrequency();
 
-    int count = ToInt(e.counter);
+    int count = SaturateToInt(e.counter);
     if (e.singleparticle) {
         if (!e.startedspawning) {
             switch (E.class_) {
@@ -438,7 +429,7 @@ void veEmitter::updatespawns(veParticle* particle) {
     veEffect* E = parentEffect;
     if (!E) return;
     veParticleManager* M = E->PM;
-    if (!M) RaiseFatal(kNoManager);
+    if (!M) RaiseFatal(kNoParticleManager);
     switch (M->updatemode) {
     case 0:
         SpawnRound<CompiledValues>(*this, *E, *M, particle);

@@ -5,7 +5,6 @@
 // modes differ test kCompiled.
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <optional>
 
 #include "engine/attribute_graph.h"
@@ -13,17 +12,9 @@
 #include "engine/emitter_graphs.h"
 #include "engine/engine_state.h"
 
-namespace value_source_detail {
-
-// int(x) truncating, saturated at the int range, NaN gives 0 (as SaturateToInt).
-inline int ToInt(float x) {
-    if (x >= -2147483648.0f && x < 2147483648.0f) return int(x);
-    if (x >= 2147483648.0f) return INT_MAX;
-    if (x < -2147483648.0f) return INT_MIN;
-    return 0;
-}
-
-}  // namespace value_source_detail
+// A size over a shape side as a scale; a side of 0 (or no shape) gives no
+// scale instead of an infinite one.
+inline float OverSide(float v, float side) { return side != 0 ? v / side : 0.0f; }
 
 // An emitter's compiled tables, each looked up once: where its entries are,
 // the last entry read and the life it was sampled over. A missing or empty
@@ -108,7 +99,7 @@ public:
     private:
         // Never below 0.
         int Index(int life) const {
-            const int index = lifetime_ > 0 ? value_source_detail::ToInt(age_ / lifetime_ * float(life) / step_) : 0;
+            const int index = lifetime_ > 0 ? SaturateToInt(age_ / lifetime_ * float(life) / step_) : 0;
             return index > 0 ? index : 0;
         }
 
@@ -136,23 +127,23 @@ public:
     static constexpr bool kCompiled = false;
 
     LiveValues(const veEmitterGraphs& emitter, const veEffect& effect)
-        : e_(emitter), a_(value_source_detail::ToInt(effect.age)) {}
+        : e_(emitter), a_(SaturateToInt(effect.age)) {}
     // With the global velocity already evaluated at the effect's age.
     LiveValues(const veEmitterGraphs& emitter, const veEffect& effect, float globalvelocity)
-        : e_(emitter), a_(value_source_detail::ToInt(effect.age)), globalvelocity_(globalvelocity) {}
+        : e_(emitter), a_(SaturateToInt(effect.age)), globalvelocity_(globalvelocity) {}
 
     float Base(EmitterGraph g) const { return e_.InterpolateGraph(g, a_); }
     float Start(EmitterGraph g, const veEntity& particle) const {
         return e_.InterpolateGraph(g, 0, float(particle.lifetime));
     }
     float Over(EmitterGraph g, float age, float lifetime) const {
-        return e_.InterpolateGraph(g, value_source_detail::ToInt(age), lifetime);
+        return e_.InterpolateGraph(g, SaturateToInt(age), lifetime);
     }
     // Reads at one age (ms) of one life (ms).
     class At {
     public:
         At(const veEmitterGraphs& e, float age, float lifetime)
-            : e_(e), age_(value_source_detail::ToInt(age)), lifetime_(lifetime) {}
+            : e_(e), age_(SaturateToInt(age)), lifetime_(lifetime) {}
         float operator()(EmitterGraph g) const { return e_.InterpolateGraph(g, age_, lifetime_); }
 
     private:

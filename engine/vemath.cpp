@@ -48,13 +48,7 @@ float AngleDifference(float a, float b) {
     return d > 180.0f ? std::fabs(d - 360.0f) : d;
 }
 
-int RoundHalfAway(double x) {
-    if (std::isnan(x)) return 0;
-    double r = std::trunc(x + (x > 0 ? 0.5 : x < 0 ? -0.5 : 0.0));
-    if (r >= double(INT_MAX)) return INT_MAX;
-    if (r <= double(INT_MIN)) return INT_MIN;
-    return int(r);
-}
+int RoundHalfAway(double x) { return SaturateToInt(std::trunc(x + (x > 0 ? 0.5 : x < 0 ? -0.5 : 0.0))); }
 
 int NextPowerOfTwo(int n) {
     if (n > kMaxPowerOfTwo) return kMaxPowerOfTwo;

@@ -2,6 +2,7 @@
 // The engine's small math: 2x2 matrices and 2-D vectors of 32-bit floats, and
 // the direction, distance and sheet-size helpers shared by the engine and the export.
 // Angles are degrees; direction 0 points up (negative y) and grows clockwise.
+#include <climits>
 #include <cmath>
 
 // Sine and cosine of degrees, in double like every trigonometric call of the engine.
@@ -66,6 +67,14 @@ inline float GetDistance(float x1, float y1, float x2, float y2) {
 // Smallest angle between two directions, 0 to 180.
 float AngleDifference(float a, float b);
 inline float Lerp(float a, float b, float t) { return (b - a) * t + a; }
+// float -> int truncating toward zero, saturated at the int range; NaN gives 0.
+// Inline: particle control, spawning and drawing convert with it per particle.
+inline int SaturateToInt(double x) {
+    if (!(x == x)) return 0;
+    if (x >= double(INT_MAX)) return INT_MAX;
+    if (x <= double(INT_MIN)) return INT_MIN;
+    return int(x);
+}
 // Halves round away from zero; values beyond the int range saturate.
 int RoundHalfAway(double x);
 // Smallest power of two not below n; n <= 1 gives 1. Capped at 2^30, the

@@ -10,8 +10,7 @@ struct GLStateFuncs {
     void (*AlphaFunc)(GLenum, GLclampf) = nullptr;
     void (*Color4ubv)(const GLubyte*) = nullptr;
     void (*ClearColor)(GLclampf, GLclampf, GLclampf, GLclampf) = nullptr;
-    // Read-back of the extended driver's pixel grab; real by default so that
-    // tables built before it existed still read pixels.
+    // Read-back of the extended driver's pixel grab.
     void (*ReadPixels)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, GLvoid*) = nullptr;
 };
 

@@ -7,8 +7,6 @@
 
 #include "platform/gl_funcs.h"
 
-void FlushOrphanTextures();  // renderer.cpp
-
 namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 }
@@ -209,7 +207,7 @@ void GLRenderer::TileImage(RendererImage& image, float x, float y, int frame) {
 
 Pixmap GLRenderer::GrabPixmap(int x, int y, int w, int h) {
     int x0 = std::max(x, 0), y0 = std::max(y, 0);
-    int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
+    int x1 = int(std::min<int64_t>(int64_t(x) + w, width_)), y1 = int(std::min<int64_t>(int64_t(y) + h, height_));
     if (w <= 0 || h <= 0 || x1 <= x0 || y1 <= y0) return {};
     Pixmap out(x1 - x0, y1 - y0, PixelFormat::RGBA8);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -50,6 +50,10 @@ private:
 };
 using RendererImagePtr = std::shared_ptr<RendererImage>;
 
+// Deletes the textures of images freed since the last call (they may go while
+// no context is current); a context must be current.
+void FlushOrphanTextures();
+
 struct RendererColor {
     int r = 255, g = 255, b = 255;
 };

@@ -18,6 +18,13 @@ void ClearResources() { Table().clear(); }
 
 std::span<const EmbeddedResource> RegisteredResources() { return Table(); }
 
+std::string ResourcePath(std::string_view name) {
+    std::string path(kIncbinPrefix);
+    path += "resources\\";
+    path += name;
+    return path;
+}
+
 const EmbeddedResource* FindResource(std::string_view path) {
     if (path.substr(0, kIncbinPrefix.size()) != kIncbinPrefix) return nullptr;
     path.remove_prefix(kIncbinPrefix.size());

@@ -20,6 +20,8 @@ void RegisterResources(std::span<const EmbeddedResource> table);
 void ClearResources();
 std::span<const EmbeddedResource> RegisteredResources();
 
+// The path of an embedded resource: "incbin::resources\NAME".
+std::string ResourcePath(std::string_view name);
 // "incbin::resources\NAME" (or with '/') -> the resource, or nullptr.
 const EmbeddedResource* FindResource(std::string_view path);
 

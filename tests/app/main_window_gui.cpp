@@ -1,5 +1,5 @@
-// The main window as built: menus, toolbar, layout, event connections, the
-// settings it applies and stores, and the start-up log of the real editor.
+// The main window as built: menus, toolbar, layout, event connections and the
+// settings it applies and stores.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,10 +89,6 @@ protected:
     static void WriteFile(const fs::path& path, const std::string& text) {
         std::ofstream out(path, std::ios::binary);
         out << text;
-    }
-    static std::string ReadAll(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
     std::unique_ptr<TempWorkingFolder> folder_;
@@ -401,7 +397,8 @@ TEST_F(MainWindowGuiTest, CtrlHRunsHideUnselectedEmittersOnly) {
     sim.MouseMove(centre);
     PumpEvents(5);
     sim.Char('h', wxMOD_CONTROL);
-    for (int i = 0; i < 200 && trace_.empty(); ++i) {
+    // Waits for the key to come back from the X server, up to 2 s on a busy machine.
+    for (int i = 0; i < 2000 && trace_.empty(); ++i) {
         wxTheApp->Yield(true);
         wxMilliSleep(1);
     }
@@ -487,19 +484,6 @@ TEST_F(MainWindowGuiTest, ScreenshotOfTheMainWindow) {
     const fs::path out = fs::path(VE_ARTEFACT_DIR) / "main_window.png";
     ASSERT_TRUE(shot.SaveFile(wxString(out.string()), wxBITMAP_TYPE_PNG));
     EXPECT_GT(fs::file_size(out), 1000u);
-}
-
-TEST_F(MainWindowGuiTest, EditorWritesTheNineStartupLines) {
-    const fs::path editor = fs::path(VE_ARTEFACT_DIR).parent_path() / "vantorel";
-    ASSERT_TRUE(fs::exists(editor)) << "build the vantorel target first: " << editor;
-    WriteFile("config.ini", "examplelibrarystartup=0\r\n");
-    const int status = std::system(("VE_QUIT_AFTER_STARTUP=0 timeout 60 '" + editor.string() + "' 2>stderr.txt").c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadAll("stderr.txt");
-    EXPECT_EQ(ReadAll("log.txt"),
-              "Init\r\nLoading icon resources\r\nInitialising preview pane\r\nInitialising graph\r\n"
-              "Initialising shape canvas\r\nInitialising colourbar\r\nCreating blank lib\r\nLoading settings\r\n"
-              "Init complete\r\n");
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // The preview's status-bar text and the start-up argument filter.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "app/attribute_names.h"
 #include "app/effect_preview.h"
 #include "app/startup.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -54,7 +54,9 @@ TEST(StartupTest, AttributeNamesBuildAndReset) {
 
 TEST(StartupTest, LogIsLatin1WithCrLfAndStartsEmpty) {
     namespace fs = std::filesystem;
-    const fs::path path = fs::temp_directory_path() / ("ve_log_test_" + std::to_string(::getpid()) + ".txt");
+    TempWorkingFolder folder("ve_log");
+    ASSERT_TRUE(folder.ok());
+    const fs::path path = folder.path() / "log.txt";
     {
         std::ofstream old(path, std::ios::binary);
         old << "old content\n";
@@ -69,7 +71,6 @@ TEST(StartupTest, LogIsLatin1WithCrLfAndStartsEmpty) {
     std::ifstream in(path, std::ios::binary);
     std::string bytes(std::istreambuf_iterator<char>(in), {});
     EXPECT_EQ(bytes, "Init\r\nFl\xE4" "che ?\r\n");
-    fs::remove(path);
 
     EXPECT_FALSE(OpenStartupLog((path / "no" / "such" / "folder").string()));
     WriteStartupLog("Init");  // nowhere to go: dropped without harm

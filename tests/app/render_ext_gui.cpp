@@ -1,59 +1,31 @@
 // Real pixels of the premultiplied blend modes and the pixel grab, drawn by the
 // 2-D renderer on Mesa under Xvfb.
 #include <gtest/gtest.h>
-#include <wx/glcanvas.h>
-#include <wx/wx.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 
 #include "app/render_ext.h"
 #include "platform/gl_renderer.h"
 #include "platform/pixmap.h"
 #include "platform/renderer.h"
-#include "support/wx_test.h"
+#include "support/gl_test_canvas.h"
 
 namespace {
 
 constexpr int kSize = 64;
 
-class CanvasTarget : public GraphicsTarget {
-public:
-    CanvasTarget(wxGLCanvas* canvas, wxGLContext* context) : canvas_(canvas), context_(context) {}
-    bool MakeCurrent() override { return context_->SetCurrent(*canvas_); }
-    void Present() override { canvas_->SwapBuffers(); }
-    int PixelWidth() const override { return int(canvas_->GetClientSize().x * canvas_->GetContentScaleFactor()); }
-    int PixelHeight() const override { return int(canvas_->GetClientSize().y * canvas_->GetContentScaleFactor()); }
-
-private:
-    wxGLCanvas* canvas_;
-    wxGLContext* context_;
-};
-
 int Channel(uint32_t argb, int shift) { return int((argb >> shift) & 0xFF); }
 
 class RenderExtGuiTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static const int attribs[] = {WX_GL_RGBA, WX_GL_DOUBLEBUFFER, WX_GL_MIN_ALPHA, 1, WX_GL_DEPTH_SIZE, 16, 0};
-        frame_ = new wxFrame(nullptr, wxID_ANY, "render ext");
-        canvas_ = new wxGLCanvas(frame_, wxID_ANY, attribs, wxDefaultPosition, wxSize(kSize, kSize));
-        frame_->SetClientSize(kSize, kSize);
-        frame_->Show();
-        ASSERT_TRUE(WaitShown(canvas_, kSize, kSize));
-        context_ = new wxGLContext(canvas_);
-        target_ = new CanvasTarget(canvas_, context_);
-    }
+    static void SetUpTestSuite() { canvas_ = GLTestCanvas::Create(kSize, kSize); }
     static void TearDownTestSuite() {
-        GLMax2D().SetGraphics(nullptr);
-        delete target_;
-        delete context_;
-        frame_->Destroy();
-        PumpEvents();
+        canvas_->Close();
+        canvas_ = nullptr;
     }
     void SetUp() override {
-        ASSERT_TRUE(GLMax2D().SetGraphics(target_));
+        ASSERT_TRUE(canvas_->Begin());
         ResetRenderExtState();
         SetGraphicsDriverEXT(GLSprite2DDriverEXT());
         BindSprite2DDriverEXT();
@@ -75,17 +47,11 @@ protected:
         return p.IsNull() ? 0 : p.ReadPixel(0, 0);
     }
 
-    static wxFrame* frame_;
-    static wxGLCanvas* canvas_;
-    static wxGLContext* context_;
-    static CanvasTarget* target_;
+    static GLTestCanvas* canvas_;
     RendererImagePtr image_;
 };
 
-wxFrame* RenderExtGuiTest::frame_ = nullptr;
-wxGLCanvas* RenderExtGuiTest::canvas_ = nullptr;
-wxGLContext* RenderExtGuiTest::context_ = nullptr;
-CanvasTarget* RenderExtGuiTest::target_ = nullptr;
+GLTestCanvas* RenderExtGuiTest::canvas_ = nullptr;
 
 TEST_F(RenderExtGuiTest, HalfAlphaWhiteBlendsPremultiplied) {
     struct Case {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -15,24 +14,16 @@
 #include <variant>
 #include <vector>
 
-#include <unistd.h>
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh folder per test, never the working folder.
+// A fresh folder per test.
 class SettingsFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        static std::atomic<int> counter{0};
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("ve_settings_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { ASSERT_TRUE(folder_.ok()); }
 
     std::string Path(const std::string& name = "config.ini") const { return (dir_ / name).string(); }
 
@@ -44,7 +35,8 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    fs::path dir_;
+    TempWorkingFolder folder_{"ve_settings"};
+    const fs::path& dir_ = folder_.path();
 };
 
 using Value = std::variant<int, float, std::string>;

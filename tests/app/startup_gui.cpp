@@ -62,27 +62,24 @@ protected:
     int asserts_ = 0;
 };
 
-TEST_F(StartupGuiTest, EditorStartsInEmptyFolderAndWritesTheLog) {
+TEST_F(StartupGuiTest, EditorWritesTheNineStartupLines) {
     ASSERT_TRUE(fs::exists(Editor())) << "build the vantorel target first: " << Editor();
-    int rc = Run("VE_QUIT_AFTER_STARTUP=0 timeout 60 '" + Editor().string() + "' 2>stderr.txt");
-    EXPECT_EQ(rc, 0) << ReadAll("stderr.txt");
-
-    std::string log = ReadAll("log.txt");
-    ASSERT_FALSE(log.empty());
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < log.size()) {
-        size_t end = log.find("\r\n", start);
-        ASSERT_NE(end, std::string::npos) << "every line ends in CR LF";
-        std::string line = log.substr(start, end - start);
-        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
-        lines.push_back(line);
-        start = end + 2;
+    const struct {
+        const char* what;
+        const char* config;  // nullptr: no "config.ini"
+    } cases[] = {{"empty folder", nullptr}, {"stored settings", "examplelibrarystartup=0\r\nZoom=2\r\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove("log.txt");
+        fs::remove("config.ini");
+        if (c.config) std::ofstream("config.ini", std::ios::binary) << c.config;
+        const int rc = Run("VE_QUIT_AFTER_STARTUP=0 timeout 60 '" + Editor().string() + "' 2>stderr.txt");
+        EXPECT_EQ(rc, 0) << ReadAll("stderr.txt");
+        EXPECT_EQ(ReadAll("log.txt"),
+                  "Init\r\nLoading icon resources\r\nInitialising preview pane\r\nInitialising graph\r\n"
+                  "Initialising shape canvas\r\nInitialising colourbar\r\nCreating blank lib\r\nLoading settings\r\n"
+                  "Init complete\r\n");
     }
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines.front(), "Init");
-    EXPECT_EQ(lines[1], "Loading icon resources");
-    EXPECT_EQ(lines.back(), "Init complete");
 }
 
 TEST_F(StartupGuiTest, WithoutOpenGLTheEditorSaysSoAndFails) {

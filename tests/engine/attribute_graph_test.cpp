@@ -10,16 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_state.h"
-#include "platform/recording_renderer.h"
+#include "support/engine_fixture.h"
 
 namespace {
 
-class AttributeGraphTest : public ::testing::Test {
-protected:
-    void SetUp() override { ResetEngineState(); }
-    void TearDown() override { ResetEngineState(); }
-};
+class AttributeGraphTest : public EngineTest {};
 
 struct Key {
     float frame, value;
@@ -314,14 +309,12 @@ TEST_F(AttributeGraphTest, BezierPointsClampXAlwaysAndYOnRequest) {
 }
 
 TEST_F(AttributeGraphTest, CurvesAreDrawnAsLinesWithinTheLimits) {
-    RecordingRenderer recorder;
-    SetCurrentRenderer(&recorder);
+    const RecordingRenderer& recorder = gfx_;
     vePoint p0, p1, p2;
     p0.x = 0, p0.y = 50;
     p1.x = 50, p1.y = -100;
     p2.x = 100, p2.y = 50;
     DrawQuadraticBezierCurve(p0, p1, p2, 40, 0);
-    SetCurrentRenderer(nullptr);
 
     ASSERT_GE(recorder.draws.size(), 100u);
     for (const auto& d : recorder.draws) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/emitter_graphs.h"
-#include "engine/engine_state.h"
+#include "support/engine_fixture.h"
 
 namespace {
 
@@ -35,11 +35,7 @@ protected:
     const veEffectGraphs* GraphParentEffect() const override { return effect; }
 };
 
-class EffectGraphsTest : public ::testing::Test {
-protected:
-    void SetUp() override { ResetEngineState(); }
-    void TearDown() override { ResetEngineState(); }
-};
+class EffectGraphsTest : public EngineTest {};
 
 TEST_F(EffectGraphsTest, EmptyGraphsGiveZeroButGlobalZoomGivesOne) {
     veEffectGraphs effect;

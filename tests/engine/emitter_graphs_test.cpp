@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/effect_graphs.h"
-#include "engine/engine_state.h"
+#include "support/engine_fixture.h"
 
 namespace {
 
@@ -24,15 +24,14 @@ protected:
     }
 };
 
-class EmitterGraphsTest : public ::testing::Test {
+class EmitterGraphsTest : public EngineTest {
 protected:
     void SetUp() override {
-        ResetEngineState();
+        EngineTest::SetUp();
         effect.addlife(0, 1);
         effect.compile_all();
         emitter.effect = &effect;
     }
-    void TearDown() override { ResetEngineState(); }
 
     veEffectGraphs effect;
     TestEmitter emitter;

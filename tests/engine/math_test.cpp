@@ -3,15 +3,12 @@
 #include <climits>
 #include <cstdint>
 
-#include "engine/engine_state.h"
+#include "support/engine_fixture.h"
 #include "engine/vemath.h"
 
 namespace {
 
-class MathTest : public ::testing::Test {
-protected:
-    void SetUp() override { ResetEngineState(); }
-};
+class MathTest : public EngineTest {};
 
 TEST_F(MathTest, DirectionsPointUpAndTurnClockwise) {
     struct Case {

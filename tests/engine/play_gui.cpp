@@ -32,6 +32,7 @@ protected:
     void TearDown() override {
         SetCurrentRenderer(nullptr);
         canvas_->Close();
+        ResetEngineState();
     }
 
     // The brightest red of the w x h block at (x, y).

@@ -26,6 +26,7 @@ protected:
     void TearDown() override {
         SetCurrentRenderer(nullptr);
         canvas_->Close();
+        ResetEngineState();
     }
     uint32_t Pixel(int x, int y) { return GLMax2D().GrabPixmap(x, y, 1, 1).ReadPixel(0, 0) & 0xFFFFFF; }
 

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "platform/pixmap.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -99,8 +101,12 @@ TEST(Pixmap, PngRoundTripAndRejectsGarbage) {
     EXPECT_TRUE(Pixmap::LoadMemory(junk, sizeof junk).IsNull());
     EXPECT_TRUE(Pixmap::Load("/nonexistent/file.png").IsNull());
 
-    auto path = std::filesystem::temp_directory_path() / "ve_pixmap_test.png";
-    ASSERT_TRUE(src.SavePNG(path.string()));
-    EXPECT_EQ(Pixmap::Load(path.string()).ReadPixel(1, 1), src.ReadPixel(1, 1));
-    std::filesystem::remove(path);
+    TempWorkingFolder folder("ve_pixmap");
+    ASSERT_TRUE(folder.ok());
+    const std::string path = (folder.path() / "saved.png").string();
+    ASSERT_TRUE(src.SavePNG(path));
+    Pixmap loaded = Pixmap::Load(path);
+    ASSERT_FALSE(loaded.IsNull());
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) EXPECT_EQ(loaded.ReadPixel(x, y), src.ReadPixel(x, y));
 }
