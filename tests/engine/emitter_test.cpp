@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 
 #include "engine/effect.h"
@@ -209,6 +210,22 @@ TEST_F(EmitterTest, HiddenOrDisallowedEmittersSpawnNothing) {
     pm_.spawningallowed = 0;
     pm_.Update();
     EXPECT_EQ(emitter_->children.size(), 3u);
+}
+
+TEST_F(EmitterTest, FrameStepsWrapAroundTheShapeFromAnyStoredFrame) {
+    emitter_->setimage(Sheet(4, 4, 4));
+    struct Case {
+        int stored;
+        bool forward;
+        int expected;
+    } cases[] = {{0, true, 1}, {3, true, 0}, {0, false, 3}, {2, false, 1},
+                 {INT_MAX, true, 0}, {INT_MIN, false, 3}};  // frames from files, without overflow
+    for (const Case& c : cases) {
+        emitter_->setframe(c.stored);
+        if (c.forward) emitter_->nextframe();
+        else emitter_->previousframe();
+        EXPECT_EQ(emitter_->frame, c.expected) << c.stored << (c.forward ? " next" : " previous");
+    }
 }
 
 }  // namespace

@@ -312,13 +312,17 @@ TEST_F(ParticleManagerTest, AnimatedFramesWrapIntoTheShape) {
         ASSERT_EQ(Images().size(), 1u);
         EXPECT_FLOAT_EQ(Images()[0].sx, c.sx) << "frame " << c.frame;
     }
-    // A frame read from a file beyond the shape is held to its last frame.
-    gfx_.draws.clear();
+    // A frame read from a file beyond the shape is held to the shape, however far
+    // out (3e9 does not fit an int).
     p->animating = 0;
-    p->currentframe = 9;
-    pm.DrawParticles(0.5f, -1);
-    ASSERT_EQ(Images().size(), 1u);
-    EXPECT_FLOAT_EQ(Images()[0].sx, 48);
+    const Case held[] = {{9, 48}, {3e9f, 48}, {-3e9f, 0}};
+    for (const Case& c : held) {
+        gfx_.draws.clear();
+        p->currentframe = c.frame;
+        pm.DrawParticles(0.5f, -1);
+        ASSERT_EQ(Images().size(), 1u);
+        EXPECT_FLOAT_EQ(Images()[0].sx, c.sx) << "frame " << c.frame;
+    }
 }
 
 TEST_F(ParticleManagerTest, RelativeAngleTweensTheShortWayInBothDirections) {
