@@ -1,5 +1,6 @@
 #include "platform/resources.h"
 
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -46,6 +47,9 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, size_t ma
         out.assign(r->data, r->data + r->size);
         return true;
     }
+    // Only plain files: a folder or a device named like the file is not read.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     in.seekg(0, std::ios::end);

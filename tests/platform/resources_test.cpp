@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/pixmap.h"
 #include "platform/resources.h"
 #include "resources/resource_table.h"
+#include "support/temp_folder.h"
 
 class Resources : public ::testing::Test {
 protected:
@@ -46,4 +49,18 @@ TEST_F(Resources, OnlyTheIncbinResourcesFolderResolves) {
                             "incbin::resources\\..\\splash.png", "incbin::resourcesX\\splash.png",
                             "incbin::resources\\SPLASH.PNG"})
         EXPECT_EQ(FindResource(bad), nullptr) << bad;
+}
+
+TEST(ReadFileBytes, ReadsPlainFilesUpToTheCap) {
+    TempWorkingFolder folder("ve_read");
+    ASSERT_TRUE(folder.ok());
+    std::ofstream("five.bin", std::ios::binary) << "12345";
+    std::filesystem::create_directory("folder.png");
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(ReadFileBytes("five.bin", bytes));
+    EXPECT_EQ(bytes.size(), 5u);
+    EXPECT_FALSE(ReadFileBytes("five.bin", bytes, 4)) << "larger than the cap";
+    EXPECT_FALSE(ReadFileBytes("folder.png", bytes)) << "a folder is not a file";
+    EXPECT_FALSE(ReadFileBytes("missing.png", bytes));
+    EXPECT_TRUE(bytes.empty());
 }
