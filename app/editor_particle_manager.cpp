@@ -62,36 +62,10 @@ void tParticleManager::DrawEffects() {
     for (const auto& e : effects[0]) DrawEffect(e.get());
 }
 
-void tParticleManager::DrawEffect(veEffect* effect) {
-    if (!effect) return;
-    for (ParticleList& list : effect->inuse) {
-        for (veParticle* p : list) {
-            DrawParticle(p);
-            for (veEntity* c : p->children)
-                if (auto* sub = dynamic_cast<veEffect*>(c)) DrawEffect(sub);
-        }
-    }
-}
-
 void tParticleManager::DrawParticle(veParticle* p) {
-    if (!p) return;
+    if (!PlaceOnScreen(p)) return;
     veEmitter* e = p->emitter;
-    // A particle spawned in this very update has no previous state to tween from.
-    if (!e || (p->age == 0 && !e->singleparticle)) return;
     const float t = currenttween;
-
-    px = TweenValues(p->oldwx, p->wx, t);
-    py = TweenValues(p->oldwy, p->wy, t);
-    if (angle != 0) {
-        rotvec = matrix.transformvector({px, py});
-        px = rotvec.x;
-        py = rotvec.y;
-    }
-    px = px * camtz + center_x + camtz * camtx;
-    py = py * camtz + center_y + camtz * camty;
-
-    const float d = p->Image_Diameter;
-    if (!(px > vp_x - d && px < vp_x + vp_w + d && py > vp_y - d && py < vp_y + vp_h + d)) return;
     TAnimImage* s = p->avatar.get();
     // A shape without frames has nothing to draw (and nothing to take a frame modulo).
     if (!s || !s->Image || s->frames < 1) return;

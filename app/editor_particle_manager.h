@@ -16,7 +16,6 @@ public:
     // Draws effect layer 0 whatever the layer asked for.
     void DrawParticles(float tween, int layer = -1) override;
     void DrawEffects() override;
-    void DrawEffect(veEffect* effect) override;
     // One virtual for the particle slot: subclasses override DrawParticle;
     // drawparticle is the editor's name for the same call.
     void DrawParticle(veParticle* particle) override;

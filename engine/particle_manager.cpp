@@ -309,11 +309,10 @@ void veParticleManager::DrawBoundingBoxes() {
         for (const auto& e : list) e->DrawBoundingBox();
 }
 
-void veParticleManager::DrawParticle(veParticle* p) {
-    if (!p) return;
-    veEmitter* e = p->emitter;
+bool veParticleManager::PlaceOnScreen(const veParticle* p) {
+    const veEmitter* e = p ? p->emitter : nullptr;
     // A particle spawned in this very update has no previous state to tween from.
-    if (!e || (p->age == 0 && !e->singleparticle)) return;
+    if (!e || (p->age == 0 && !e->singleparticle)) return false;
     const float t = currenttween;
 
     px = TweenValues(p->oldwx, p->wx, t);
@@ -327,7 +326,13 @@ void veParticleManager::DrawParticle(veParticle* p) {
     py = py * camtz + center_y + camtz * camty;
 
     const float d = p->Image_Diameter;
-    if (!(px > vp_x - d && px < vp_x + vp_w + d && py > vp_y - d && py < vp_y + vp_h + d)) return;
+    return px > vp_x - d && px < vp_x + vp_w + d && py > vp_y - d && py < vp_y + vp_h + d;
+}
+
+void veParticleManager::DrawParticle(veParticle* p) {
+    if (!PlaceOnScreen(p)) return;
+    veEmitter* e = p->emitter;
+    const float t = currenttween;
     TAnimImage* s = p->avatar.get();
     if (!s || !s->Image) return;
 

@@ -105,6 +105,9 @@ protected:
     // Effect layer an effect or particle is listed under, bounded to the layers made.
     int BoundEffectLayer(int layer) const;
     static int BoundZLayer(int layer);
+    // Tweened screen position of a particle into px, py; false when it is not
+    // drawn: born this update (unless single) or culled by the viewport.
+    bool PlaceOnScreen(const veParticle* particle);
 
 private:
     void UnlinkAll();
