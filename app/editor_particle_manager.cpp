@@ -23,25 +23,13 @@ veParticleManager* tParticleManager::Create(int particles, int layers) {
 
 void tParticleManager::DrawParticles(float tween, int /*layer*/) {
     Renderer2D& r = CurrentRenderer();
-    currenttween = tween;
-    camtx = -TweenValues(Old_Origin_X, Origin_X, tween);
-    camty = -TweenValues(Old_Origin_Y, Origin_Y, tween);
-    camtz = TweenValues(Old_Origin_Z, Origin_Z, tween);
+    TweenCamera(tween);
 
-    const float savedalpha = r.GetAlpha();
-    const float savedrotation = r.GetRotation();
-    const float savedscalex = r.GetScaleX();
-    const float savedscaley = r.GetScaleY();
-    const RendererColor savedcolor = r.GetColor();
+    const RendererDrawState saved = RendererDrawState::Save(r);
 
     // The plain renderer may have left any blend state behind: make the first
     // particle's mode reach OpenGL even when the driver has it cached.
     ResetBlendStateEXT();
-
-    if (angle != 0) {
-        angletweened = TweenValues(oldangle, angle, tween);
-        matrix = veMatrix2::Rotation(angletweened);
-    }
 
     if (!InUse.empty())
         for (ParticleList& list : InUse[0])
@@ -49,10 +37,7 @@ void tParticleManager::DrawParticles(float tween, int /*layer*/) {
 
     DrawEffects();
 
-    r.SetAlpha(savedalpha);
-    r.SetRotation(savedrotation);
-    r.SetScale(savedscalex, savedscaley);
-    r.SetColor(savedcolor.r, savedcolor.g, savedcolor.b);
+    saved.Restore(r);
     // And the other way round for whatever the plain renderer draws next.
     ResetBlendState();
 }

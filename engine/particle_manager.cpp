@@ -255,23 +255,22 @@ void veParticleManager::SetScreenPosition(int x, int y) {
 
 // --- drawing --------------------------------------------------------------------
 
-void veParticleManager::DrawParticles(float tween, int layer) {
-    Renderer2D& r = CurrentRenderer();
+void veParticleManager::TweenCamera(float tween) {
     currenttween = tween;
     camtx = -TweenValues(Old_Origin_X, Origin_X, tween);
     camty = -TweenValues(Old_Origin_Y, Origin_Y, tween);
     camtz = TweenValues(Old_Origin_Z, Origin_Z, tween);
-
-    const float savedalpha = r.GetAlpha();
-    const float savedrotation = r.GetRotation();
-    const float savedscalex = r.GetScaleX();
-    const float savedscaley = r.GetScaleY();
-    const RendererColor savedcolor = r.GetColor();
-
     if (angle != 0) {
         angletweened = TweenValues(oldangle, angle, tween);
         matrix = veMatrix2::Rotation(angletweened);
     }
+}
+
+void veParticleManager::DrawParticles(float tween, int layer) {
+    Renderer2D& r = CurrentRenderer();
+    TweenCamera(tween);
+
+    const RendererDrawState saved = RendererDrawState::Save(r);
 
     const int layers = int(InUse.size());
     int first = 0, last = layers - 1;
@@ -282,10 +281,7 @@ void veParticleManager::DrawParticles(float tween, int layer) {
 
     DrawEffects();
 
-    r.SetAlpha(savedalpha);
-    r.SetRotation(savedrotation);
-    r.SetScale(savedscalex, savedscaley);
-    r.SetColor(savedcolor.r, savedcolor.g, savedcolor.b);
+    saved.Restore(r);
 }
 
 void veParticleManager::DrawEffects() {

@@ -108,6 +108,8 @@ protected:
     // Tweened screen position of a particle into px, py; false when it is not
     // drawn: born this update (unless single) or culled by the viewport.
     bool PlaceOnScreen(const veParticle* particle);
+    // The camera of one draw, tweened between its old and current values.
+    void TweenCamera(float tween);
 
 private:
     void UnlinkAll();

@@ -101,6 +101,22 @@ public:
     virtual void Flip(int sync) = 0;
 };
 
+// The drawing state a pass changes and puts back: alpha, rotation, scale, colour.
+struct RendererDrawState {
+    float alpha = 1, rotation = 0, scale_x = 1, scale_y = 1;
+    RendererColor color;
+
+    static RendererDrawState Save(const Renderer2D& r) {
+        return {r.GetAlpha(), r.GetRotation(), r.GetScaleX(), r.GetScaleY(), r.GetColor()};
+    }
+    void Restore(Renderer2D& r) const {
+        r.SetAlpha(alpha);
+        r.SetRotation(rotation);
+        r.SetScale(scale_x, scale_y);
+        r.SetColor(color.r, color.g, color.b);
+    }
+};
+
 // The renderer the engine draws with. Defaults to a recording renderer.
 Renderer2D& CurrentRenderer();
 void SetCurrentRenderer(Renderer2D* renderer);  // nullptr restores the default
