@@ -112,3 +112,18 @@ Prompts& GetPrompts() {
 void SetPrompts(Prompts* p) { Current() = p; }
 
 void ResetPrompts() { Current() = nullptr; }
+
+namespace {
+class PromptsMessageSink final : public MessageSink {
+public:
+    void ShowMessage(const std::string& text, const std::string& caption) override {
+        GetPrompts().Message(text, caption);
+    }
+    std::unique_ptr<BusyBox> ShowBusy(const std::string& text) override { return GetPrompts().ShowBusy(text); }
+};
+}  // namespace
+
+void ConnectDocumentMessages() {
+    static PromptsMessageSink sink;
+    SetDocumentMessages(&sink);
+}

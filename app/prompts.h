@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "document/ports.h"  // BusyBox, MessageSink
+
 class wxWindow;
 
 enum class PromptAnswer { Ok, Yes, No, Cancel };
@@ -32,12 +34,6 @@ struct FileAnswer {
     bool ok = false;          // false: cancelled
     std::string path;
     int filterIndex = 0;
-};
-
-// Shown while it lives.
-class BusyBox {
-public:
-    virtual ~BusyBox() = default;
 };
 
 class Prompts {
@@ -87,3 +83,7 @@ Prompts& GetPrompts();
 // Does not take ownership; the caller keeps p alive until ResetPrompts.
 void SetPrompts(Prompts* p);
 void ResetPrompts();
+
+// Sends the document's messages and busy boxes (DocumentMessages) to the
+// prompts in use at the time of each call. Start-up connects it.
+void ConnectDocumentMessages();

@@ -12,10 +12,12 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "app/attribute_names.h"
 #include "app/main_window.h"
 #include "app/menu_tables.h"
+#include "app/prompts.h"
+#include "engine/attribute_names.h"
 #include "engine/copies.h"
+#include "engine/error_image.h"
 #include "engine/fatal.h"
 #include "platform/resources.h"
 #include "resources/resource_table.h"
@@ -25,7 +27,6 @@ const int kCanvasGLAttribs[] = {WX_GL_RGBA, WX_GL_DOUBLEBUFFER, WX_GL_MIN_ALPHA,
 namespace {
 
 struct StartupValues {
-    TAnimImagePtr errorImage;
     RendererImagePtr checkerImage;
     std::vector<std::string> developerNames;
 };
@@ -81,22 +82,24 @@ int QuitAfterStartup() {
 
 // --- process-wide values -----------------------------------------------------
 
-const TAnimImagePtr& ErrorImage() { return Values().errorImage; }
 const RendererImagePtr& CheckerImage() { return Values().checkerImage; }
 const std::vector<std::string>& DeveloperNames() { return Values().developerNames; }
 
 bool BuildStartupValues() {
     StartupValues& v = Values();
-    v.errorImage = LoadShapeImage(ResourcePath("errorimage.png"), 0, 0, 1, 0);
+    SetErrorImage(LoadShapeImage(ResourcePath("errorimage.png"), 0, 0, 1, 0));
     v.checkerImage = RendererImage::Load(ResourcePath("checker.png"), kDefaultImageFlags);
     v.developerNames = {"Vantorel Editor team"};
     BuildAttributeNames();
-    return v.errorImage && v.checkerImage;
+    ConnectDocumentMessages();
+    return ErrorImage() && v.checkerImage;
 }
 
 void ResetStartupValues() {
     Values() = StartupValues{};
+    ResetErrorImage();
     ResetAttributeNames();
+    SetDocumentMessages(nullptr);
 }
 
 // --- start-up log --------------------------------------------------------------

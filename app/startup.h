@@ -21,13 +21,13 @@ class wxSplashScreen;
 
 // --- process-wide values -----------------------------------------------------
 
-// The shape given to emitters whose shape is missing.
-const TAnimImagePtr& ErrorImage();
 // The chequered background tile of the previews.
 const RendererImagePtr& CheckerImage();
 // The developer list of the about box.
 const std::vector<std::string>& DeveloperNames();
-// Loads and builds all of the above and the attribute names; the embedded
+// Loads and builds all of the above, the engine's error image and the
+// attribute names (engine/error_image.h, engine/attribute_names.h), and
+// connects the document's messages to the prompts; the embedded
 // resources must be registered. Returns false when an embedded picture could
 // not be loaded (the value then stays null).
 bool BuildStartupValues();

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/attribute_names.h"
 #include "app/effect_preview.h"
 #include "app/startup.h"
 #include "support/temp_folder.h"
@@ -34,22 +33,6 @@ TEST(PreviewStatusTest, Text) {
 TEST(StartupTest, LibraryArgumentsEndInLowerCaseEff) {
     const std::vector<std::string> args = {"a.eff", "B.EFF", "c.Eff", "-v", "dir/d.eff", ".eff", "eff", "x.effx"};
     EXPECT_EQ(StartupLibraryArguments(args), (std::vector<std::string>{"a.eff", "dir/d.eff", ".eff"}));
-}
-
-TEST(StartupTest, AttributeNamesBuildAndReset) {
-    ResetAttributeNames();
-    EXPECT_EQ(AttributeName(1), "");
-    BuildAttributeNames();
-    EXPECT_EQ(AttributeNames().size(), 69u);
-    int named = 0;
-    for (const std::string& name : AttributeNames()) named += name.empty() ? 0 : 1;
-    EXPECT_EQ(named, 52);  // 0 and 14 to 29 are empty
-    EXPECT_EQ(AttributeName(50), "colour overtime ");
-    EXPECT_EQ(AttributeName(68), "splatter");
-    EXPECT_EQ(AttributeName(69), "");
-    EXPECT_EQ(AttributeName(-1), "");
-    ResetAttributeNames();
-    EXPECT_EQ(AttributeName(68), "");
 }
 
 TEST(StartupTest, LogIsLatin1WithCrLfAndStartsEmpty) {

@@ -19,6 +19,7 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "engine/engine_state.h"
+#include "engine/error_image.h"
 #include "engine/particle_manager.h"
 #include "platform/clock.h"
 #include "platform/gl_renderer.h"

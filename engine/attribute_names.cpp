@@ -1,4 +1,4 @@
-#include "app/attribute_names.h"
+#include "engine/attribute_names.h"
 
 #include <utility>
 
