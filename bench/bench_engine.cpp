@@ -12,13 +12,13 @@
 #include <memory>
 #include <new>
 
-#include "engine/copies.h"
 #include "engine/effect.h"
 #include "engine/emitter.h"
 #include "engine/engine_state.h"
 #include "engine/particle_manager.h"
 #include "engine/shapes.h"
 #include "platform/random.h"
+#include "steady_effect.h"
 
 namespace {
 std::atomic<long long> g_allocations{0};
@@ -67,21 +67,8 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::f
 
 namespace {
 
-void Keys(veEmitter& e, EmitterGraph g, std::initializer_list<std::pair<float, float>> keys) {
-    e.Keys(g).clear();
-    for (const auto& [frame, value] : keys) e.AddKey(g, frame, value);
-}
-
-TAnimImagePtr BareShape(int w, int h) {
-    auto s = std::make_shared<TAnimImage>();
-    s->width = w;
-    s->height = h;
-    s->frames = 1;
-    return s;
-}
-
-// Three emitters, each spawning a third of `alive` particles per second of
-// 1000 ms life, so that `alive` particles are in use once warmed up.
+// The steady effect on a manager of its own, with a pool half as large again
+// as the particles alive.
 struct SteadyEffect {
     std::unique_ptr<veParticleManager> pm;
     veEffectPtr fx;
@@ -92,39 +79,9 @@ struct SteadyEffect {
         pm = std::make_unique<veParticleManager>();
         pm->Create(alive + alive / 2, 1);
         pm->SetUpdateMode(mode);
-        fx = CreateDefaultEffect(nullptr);
-        fx->setclass(1);
-        fx->Keys(kEffectWidth).clear();
-        fx->addwidth(0, 400);
-        fx->Keys(kEffectHeight).clear();
-        fx->addheight(0, 300);
-        fx->assignParticleManager(pm.get());
-        for (int i = 0; i < 3; ++i) {
-            veEmitterPtr e = CreateDefaultEmitter(fx.get());
-            e->setimage(BareShape(32, 32));
-            Keys(*e, kEmitterAmount, {{0, float(alive) / 3}});
-            Keys(*e, kEmitterLife, {{0, 1000}});
-            Keys(*e, kEmitterBaseSpeed, {{0, 60}});
-            Keys(*e, kEmitterVelVariation, {{0, 20}});
-            Keys(*e, kEmitterVelocity, {{0, 1}, {1, 0.5f}});
-            Keys(*e, kEmitterAlpha, {{0, 0}, {0.2f, 1}, {1, 0}});
-            Keys(*e, kEmitterScalex, {{0, 0.5f}, {0.5f, 1.5f}, {1, 1}});
-            Keys(*e, kEmitterR, {{0, 255}, {0.5f, 128}, {1, 0}});
-            Keys(*e, kEmitterG, {{0, 200}, {1, 50}});
-            Keys(*e, kEmitterB, {{0, 0}, {1, 255}});
-            Keys(*e, kEmitterBaseSpin, {{0, 90}});
-            Keys(*e, kEmitterSpinVariation, {{0, 45}});
-            Keys(*e, kEmitterSpin, {{0, 1}, {1, 2}});
-            Keys(*e, kEmitterBaseWeight, {{0, 30}});
-            Keys(*e, kEmitterWeight, {{0, 1}, {1, 2}});
-            Keys(*e, kEmitterEmissionRange, {{0, 180}});
-            e->setuseeffectemission(0);
-            fx->AddChild(e.get());
-        }
-        fx->compile_all();
-        pm->AddEffect(fx, 0);
-        // Two lives: spawning and ending are in balance.
-        for (int i = 0; i < 60; ++i) pm->Update();
+        bench::SteadyLook look;
+        look.shapes = {bench::BareShape(32, 32)};
+        fx = bench::StartSteadyEffect(*pm, alive, look);
     }
     ~SteadyEffect() { pm->destroy(); }
 };
@@ -151,6 +108,7 @@ void BM_EngineUpdate(benchmark::State& state) {
     state.counters["alive"] = s.pm->GetParticlesInUse();
     state.counters["ns_per_particle_update"] = particle_updates > 0 ? nanoseconds / particle_updates : 0;
     state.counters["allocs_per_update"] = double(allocs) / double(state.iterations());
+    state.counters["bytes_per_pooled_particle"] = double(sizeof(veParticle));
     state.SetLabel(mode == 0 ? "compiled" : "live");
 }
 

@@ -17,7 +17,14 @@ GLStateFuncs& GLState() {
     return funcs;
 }
 
+namespace {
+unsigned long long g_blend_generation = 0;
+}
+
+unsigned long long GLBlendGeneration() { return g_blend_generation; }
+
 void ApplyGLBlendState(const GLBlendState& state) {
+    ++g_blend_generation;
     GLStateFuncs& gl = GLState();
     if (state.blend) {
         gl.Enable(GL_BLEND);

@@ -28,3 +28,6 @@ struct GLBlendState {
 
 // Sets the state through GLState().
 void ApplyGLBlendState(const GLBlendState& state);
+// Counts the blend states applied: a change tells that later quads draw in
+// another state than earlier ones.
+unsigned long long GLBlendGeneration();

@@ -130,6 +130,13 @@ void GLRenderer::DrawSubImageRect(RendererImage& image, float x, float y, float 
     Transform(x1, y0, x, y, px[1], py[1]);
     Transform(x1, y1, x, y, px[2], py[2]);
     Transform(x0, y1, x, y, px[3], py[3]);
+    ++stats_.quads;
+    ++stats_.draw_calls;
+    if (tex != run_texture_ || GLBlendGeneration() != run_blend_) {
+        ++stats_.runs;
+        run_texture_ = tex;
+        run_blend_ = GLBlendGeneration();
+    }
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, tex);
     glBegin(GL_QUADS);
@@ -145,7 +152,16 @@ void GLRenderer::DrawSubImageRect(RendererImage& image, float x, float y, float 
     glDisable(GL_TEXTURE_2D);
 }
 
+// An untextured shape is a draw call and a run of its own.
+void GLRenderer::CountUntextured() {
+    ++stats_.draw_calls;
+    ++stats_.runs;
+    run_texture_ = 0;
+    run_blend_ = ~0ull;
+}
+
 void GLRenderer::Quad(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3) {
+    CountUntextured();
     glDisable(GL_TEXTURE_2D);
     glBegin(GL_QUADS);
     glVertex2f(x0, y0);
@@ -167,6 +183,7 @@ void GLRenderer::DrawRect(float x, float y, float w, float h) {
 void GLRenderer::DrawOval(float x, float y, float w, float h) {
     float rx = w / 2, ry = h / 2;
     int segments = std::clamp(int(std::fabs(rx) + std::fabs(ry)), 12, 128);
+    CountUntextured();
     glDisable(GL_TEXTURE_2D);
     glBegin(GL_TRIANGLE_FAN);
     float cx, cy;
@@ -185,6 +202,7 @@ void GLRenderer::DrawLine(float x1, float y1, float x2, float y2) {
     float ax, ay, bx, by;
     Transform(0, 0, x1, y1, ax, ay);
     Transform(x2 - x1, y2 - y1, x1, y1, bx, by);
+    CountUntextured();
     glDisable(GL_TEXTURE_2D);
     glBegin(GL_LINES);
     glVertex2f(ax + 0.5f, ay + 0.5f);

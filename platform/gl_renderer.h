@@ -13,6 +13,13 @@ public:
     virtual int PixelHeight() const = 0;
 };
 
+// What the renderer sent to OpenGL since the last reset; benchmarks read it.
+struct GLDrawStats {
+    long long quads = 0;       // textured quads
+    long long draw_calls = 0;  // primitive batches handed to OpenGL
+    long long runs = 0;        // runs of consecutive quads sharing one texture and blend state
+};
+
 class GLRenderer : public Renderer2D {
 public:
     // Makes the target's context current and sets the viewport and virtual
@@ -53,8 +60,12 @@ public:
     // Swaps the target's buffers; sync 1 waits for the vertical refresh, 0 does not.
     void Flip(int sync) override;
 
+    const GLDrawStats& DrawStats() const { return stats_; }
+    void ResetDrawStats() { stats_ = {}; }
+
 private:
     void ApplyColor();
+    void CountUntextured();
     void Quad(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3);
     void Transform(float lx, float ly, float x, float y, float& ox, float& oy) const;
     void SetupProjection();
@@ -68,6 +79,10 @@ private:
     RendererColor color_;
     float alpha_ = 1, rotation_ = 0, scale_x_ = 1, scale_y_ = 1;
     float ix_ = 1, iy_ = 0, jx_ = 0, jy_ = 1;  // rotation * scale
+    GLDrawStats stats_;
+    // Texture and blend state of the last quad, for counting runs.
+    unsigned run_texture_ = 0;
+    unsigned long long run_blend_ = ~0ull;
 };
 
 // The process's OpenGL renderer.

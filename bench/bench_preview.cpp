@@ -1,0 +1,135 @@
+// The editor's preview pass at a steady load, under a display (xvfb-run -a):
+// the steady effect with 10,000 particles of 8 x 8 pixels, played by the
+// preview canvas's own particle manager. One iteration is one render pass of
+// the canvas: one fixed-rate update, the particles drawn and the buffers
+// swapped. Reports frames per second (wall time: the software rasteriser runs
+// threads of its own) and what each frame sent to OpenGL.
+#include <benchmark/benchmark.h>
+#include <wx/frame.h>
+#include <wx/wx.h>
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/effect_preview.h"
+#include "engine/particle_manager.h"
+#include "platform/clock.h"
+#include "platform/gl_renderer.h"
+#include "steady_effect.h"
+
+namespace {
+
+constexpr int kAlive = 10000;
+constexpr int kCanvasW = 640, kCanvasH = 480;
+
+class BenchApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+void LogAssert(const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
+    std::fprintf(stderr, "wx assert %s:%d: %s %s\n", (const char*)file.utf8_str(), line,
+                 (const char*)cond.utf8_str(), (const char*)msg.utf8_str());
+}
+
+// A soft round dot of 8 x 8 pixels in one colour.
+TAnimImagePtr Dot(uint32_t rgb) {
+    Pixmap p(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const float d = std::hypot(float(x) - 3.5f, float(y) - 3.5f) / 4.0f;
+            const int a = d >= 1 ? 0 : int(255 * (1 - d));
+            p.WritePixel(x, y, uint32_t(a) << 24 | rgb);
+        }
+    return LoadShapeFromStream(ShapeSource(p), 8, 8, 1, 1, "");
+}
+
+// A shown frame holding a preview canvas that runs on a fake clock, so that
+// every pass runs exactly one update.
+struct PreviewRig {
+    FakeClock clock{1000};
+    wxFrame* frame = nullptr;
+    EffectPreview* preview = nullptr;
+    double virtual_ms = 0;
+
+    PreviewRig() {
+        frame = new wxFrame(nullptr, wxID_ANY, "preview bench");
+        preview = new EffectPreview(frame, wxID_ANY, wxDefaultPosition, wxSize(kCanvasW, kCanvasH), clock);
+        frame->SetClientSize(kCanvasW, kCanvasH);
+        frame->Show();
+        for (int i = 0; i < 5000 && !(preview->IsShownOnScreen() && preview->cw >= kCanvasW); ++i) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(1);
+        }
+        // Passes are run by the benchmark, not by the canvas's own timers.
+        preview->timer.Stop();
+        preview->statustimer.Stop();
+        bench::SteadyLook look{{Dot(0xFFC040), Dot(0x40A0FF), Dot(0xFFFFFF)}, 8, {3, 3, 4}};
+        preview->effect = bench::StartSteadyEffect(*preview->pm, kAlive, look);
+        preview->Stage.Create(30);
+        virtual_ms = double(clock.Millisecs());
+    }
+    ~PreviewRig() {
+        preview->pm->ClearAll();
+        preview->effect.reset();
+        frame->Destroy();
+        for (int i = 0; i < 10; ++i) wxTheApp->Yield(true);
+    }
+
+    bool Ready() const { return preview->cw >= kCanvasW && preview->ch >= kCanvasH && preview->IsShownOnScreen(); }
+
+    // One pass, one period of the fixed rate later.
+    void Pass() {
+        virtual_ms += preview->Stage.GetUpdateTime();
+        clock.Set(int64_t(std::ceil(virtual_ms)));
+        preview->render();
+        glFinish();
+    }
+};
+
+void BM_PreviewPass(benchmark::State& state) {
+    PreviewRig rig;
+    if (!rig.Ready()) {
+        state.SkipWithError("the preview canvas was not shown");
+        return;
+    }
+    for (int i = 0; i < 10; ++i) rig.Pass();
+    GLRenderer& r = GLMax2D();
+    r.ResetDrawStats();
+    const float clock_before = rig.preview->pm->CURRENT_TIME;
+    for (auto _ : state) rig.Pass();
+    const double frames = double(state.iterations());
+    const GLDrawStats& s = r.DrawStats();
+    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["alive"] = rig.preview->pm->GetParticlesInUse();
+    state.counters["quads_per_frame"] = double(s.quads) / frames;
+    state.counters["draw_calls_per_frame"] = double(s.draw_calls) / frames;
+    state.counters["runs_per_frame"] = double(s.runs) / frames;
+    state.counters["updates_per_frame"] =
+        double(rig.preview->pm->CURRENT_TIME - clock_before) / double(EngineUpdateTime()) / frames;
+}
+BENCHMARK(BM_PreviewPass)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    wxSetAssertHandler(LogAssert);
+    if (!std::getenv("DISPLAY")) {
+        std::fprintf(stderr, "This benchmark needs a display: run it under xvfb-run -a.\n");
+        return 2;
+    }
+    benchmark::Initialize(&argc, argv);
+    wxApp::SetInstance(new BenchApp);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+        std::fprintf(stderr, "wx could not start.\n");
+        return 2;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    wxTheApp->ProcessIdle();
+    wxEntryCleanup();
+    return 0;
+}
