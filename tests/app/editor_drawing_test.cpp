@@ -12,12 +12,15 @@
 
 #include "app/editor_particle_manager.h"
 #include "app/render_ext.h"
+#include "engine/copies.h"
 #include "engine/effect.h"
 #include "engine/emitter.h"
+#include "engine/engine_state.h"
 #include "engine/particle.h"
 #include "engine/shapes.h"
 #include "platform/gl_funcs.h"
 #include "platform/gl_renderer.h"
+#include "platform/random.h"
 #include "platform/recording_renderer.h"
 
 namespace {
@@ -403,6 +406,98 @@ TEST_F(EditorDrawingTest, BlendCachesAreResetBeforeAndAfterAPass) {
     ASSERT_GE(Calls().size(), tail.size());
     EXPECT_EQ(std::vector<std::string>(Calls().end() - 3, Calls().end()), tail);
     EXPECT_EQ(GLMax2D().GetBlend(), kBlendResetMode);
+}
+
+// A seeded play of emitters on several z-layers with every blend mode of the
+// driver, plain and grouped sub-effects, drawn between two updates: every
+// draw in order with its renderer state and the driver's colour and mode.
+// Golden value: a change here changes what the preview and the export show.
+TEST_F(EditorDrawingTest, ASeededPlayDrawsWhatItAlwaysHas) {
+    auto keys = [](auto& owner, auto graph, std::initializer_list<std::pair<float, float>> list) {
+        owner.Keys(graph).clear();
+        for (const auto& [frame, value] : list) owner.AddKey(graph, frame, value);
+    };
+    auto busy = [&](veEmitter& e, int blend, int z, float amount) {
+        keys(e, kEmitterAmount, {{0, amount}});
+        keys(e, kEmitterLife, {{0, 700}});
+        keys(e, kEmitterLifeVariation, {{0, 200}});
+        keys(e, kEmitterBaseSpeed, {{0, 80}});
+        keys(e, kEmitterVelVariation, {{0, 30}});
+        keys(e, kEmitterBaseSpin, {{0, 60}});
+        keys(e, kEmitterSpinVariation, {{0, 60}});
+        keys(e, kEmitterSpin, {{0, 1}});
+        keys(e, kEmitterBaseWeight, {{0, 30}});
+        keys(e, kEmitterWeight, {{0, 1}});
+        keys(e, kEmitterAlpha, {{0, 0.2f}, {0.3f, 1}, {1, 0}});
+        keys(e, kEmitterScalex, {{0, 0.5f}, {1, 1.5f}});
+        keys(e, kEmitterR, {{0, 255}, {1, 30}});
+        keys(e, kEmitterG, {{0, 40}, {1, 250}});
+        keys(e, kEmitterSizex, {{0, 8}});
+        keys(e, kEmitterSizey, {{0, 8}});
+        keys(e, kEmitterEmissionRange, {{0, 180}});
+        e.setuseeffectemission(0);
+        e.setimage(shape_);
+        e.setanimate(1);
+        e.SetBlendMode(blend);
+        e.setzlayer(z);
+    };
+    ResetEngineState();
+    SeedRnd(3);
+    tParticleManager pm;
+    pm.Create(600, 1);
+    pm.SetScreenSize(320, 240);
+    veEffectPtr fx = CreateDefaultEffect(nullptr);
+    fx->assignParticleManager(&pm);
+    fx->setclass(1);
+    keys(*fx, kEffectWidth, {{0, 120}});
+    keys(*fx, kEffectHeight, {{0, 80}});
+    const int blends[] = {1, 2, 3, 4, 5, 6};
+    std::vector<veEmitterPtr> emitters;
+    for (int i = 0; i < 6; ++i) {
+        veEmitterPtr e = CreateDefaultEmitter(fx.get());
+        busy(*e, blends[i], (i * 4) % 9, 15);
+        fx->AddChild(e.get());
+        emitters.push_back(e);
+    }
+    for (int grouped : {0, 1}) {
+        veEffectPtr sub = CreateDefaultEffect(emitters[size_t(grouped)].get());
+        veEmitterPtr se = CreateDefaultEmitter(sub.get());
+        busy(*se, 3 + grouped * 3, 2, 20);
+        sub->AddChild(se.get());
+        sub->SetGroupParticles(grouped);
+        emitters[size_t(grouped)]->addeffect(sub);
+    }
+    // Grouped particles carrying grouped sub-effects draw after all the rest.
+    emitters[1]->SetGroupParticles(1);
+    fx->compile_all();
+    pm.AddEffect(fx, 0);
+    for (int i = 0; i < 50; ++i) {
+        fx->SetX(float(i % 10) * 4 - 20);
+        pm.Update();
+    }
+    rec_.draws.clear();
+    rec_.ext.clear();
+    pm.DrawParticles(0.5f, 0);
+    ASSERT_GT(rec_.draws.size(), 150u);
+    ASSERT_EQ(rec_.ext.size(), rec_.draws.size());
+
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            h ^= static_cast<const unsigned char*>(data)[i];
+            h *= 1099511628211ull;
+        }
+    };
+    for (size_t i = 0; i < rec_.draws.size(); ++i) {
+        const RecordedDraw& d = rec_.draws[i];
+        for (float v : {d.x, d.y, d.w, d.h, d.sx, d.sy, d.sw, d.sh, d.hx, d.hy, d.rotation, d.scale_x, d.scale_y})
+            mix(&v, sizeof v);
+        mix(rec_.ext[i].color.data(), 4);
+        mix(&rec_.ext[i].blend, sizeof(int));
+        mix(&d.frame, sizeof(int));
+    }
+    EXPECT_EQ(h, 0xf426459df097fe07ull) << std::hex << h;
+    pm.ClearAll();
 }
 
 }  // namespace
