@@ -19,10 +19,6 @@ auto EmittersOf(Effect& effect) {
     return out;
 }
 
-void CopyEmitterKeys(const veEmitter& from, veEmitter& to) {
-    for (const auto& row : kEmitterGraphs) to.*row.keys = CopyAttributeNodes(from.*row.keys);
-}
-
 // The analysis flags; bypass_lifevariaton stays as it is (nothing reads it).
 void CopyAnalysis(const veEmitter& from, veEmitter& to) {
     to.bypass_weight = from.bypass_weight;
@@ -40,7 +36,8 @@ void CopyAnalysis(const veEmitter& from, veEmitter& to) {
     to.bypass_splatter = from.bypass_splatter;
 }
 
-// The settings a copy and a refresh both take (not the name, path or keys).
+}  // namespace
+
 void CopyEffectSettings(const veEffect& from, veEffect& to) {
     to.class_ = from.class_;
     to.setlockaspect(from.getlockaspect());
@@ -60,8 +57,6 @@ void CopyEffectSettings(const veEffect& from, veEffect& to) {
     to.setspawndirection();  // after setreversespawn
 }
 
-// The settings and analysis flags a copy and a refresh both take (not the
-// name, path, keys or tables).
 void CopyEmitterSettings(const veEmitter& from, veEmitter& to) {
     to.setuseeffectemission(from.getuseeffectemission());
     to.setimage(from.getimage());
@@ -92,6 +87,16 @@ void CopyEmitterSettings(const veEmitter& from, veEmitter& to) {
     CopyAnalysis(from, to);
 }
 
+void CopyEffectKeys(const veEffect& from, veEffect& to) {
+    for (const auto& row : kEffectGraphs) to.*row.keys = CopyAttributeNodes(from.*row.keys);
+}
+
+void CopyEmitterKeys(const veEmitter& from, veEmitter& to) {
+    for (const auto& row : kEmitterGraphs) to.*row.keys = CopyAttributeNodes(from.*row.keys);
+}
+
+namespace {
+
 enum class Depth { Deep, Light };
 
 veEffectPtr CopyEffect(const veEffect& src, veParticleManager* manager, int registerit, Depth depth);
@@ -116,7 +121,7 @@ veEmitterPtr CopyEmitter(const veEmitter& src, veParticleManager* manager, Depth
 veEffectPtr CopyEffect(const veEffect& src, veParticleManager* manager, int registerit, Depth depth) {
     auto e = std::make_shared<veEffect>();
     if (depth == Depth::Deep) {
-        for (const auto& row : kEffectGraphs) e.get()->*row.keys = CopyAttributeNodes(src.*row.keys);
+        CopyEffectKeys(src, *e);
     } else {
         // The angle is interpolated in both update modes; the rest is read from the tables.
         e->effectangle_keys = CopyAttributeNodes(src.effectangle_keys);
@@ -183,8 +188,7 @@ void UpdateEffectFrom(veEffect* target, const veEffect* source) {
     veEffect& t = *target;
     const veEffect& s = *source;
 
-    for (const auto& row : kEffectGraphs) t.*row.keys = CopyAttributeNodes(s.*row.keys);
-
+    CopyEffectKeys(s, t);
     CopyEffectSettings(s, t);
 
     ShareEffectArrays(s, t);

@@ -27,6 +27,19 @@ void ShareEffectArrays(const veEffect& source, veEffect& target);
 // The target takes the source's 32 tables of evaluated graphs by reference
 // (c_cvelvar and c_as are left alone).
 void ShareEmitterArrays(const veEmitter& source, veEmitter& target);
+// The target's 15 graphs (32 for an emitter, not cvelvar and as) become new
+// keys equal to the source's.
+void CopyEffectKeys(const veEffect& source, veEffect& target);
+void CopyEmitterKeys(const veEmitter& source, veEmitter& target);
+// The settings every copy and refresh of an effect takes, through the setters:
+// class, lock aspect, ellipse arc, grid, emission, length, edge traversal,
+// end behaviour, spawn direction, distance by life, handle. Not the name,
+// path, keys, tables, members or emitters.
+void CopyEffectSettings(const veEffect& source, veEffect& target);
+// The same for an emitter: every setting from the effect emission flag to
+// grouped particles (the shape is shared), then the analysis flags but
+// bypass_lifevariaton. Not the name, path, keys, tables or sub-effects.
+void CopyEmitterSettings(const veEmitter& source, veEmitter& target);
 
 // --- copies bound to a particle manager ----------------------------------------
 // The copy is born at the manager's CURRENT_TIME (0 without a manager). With
