@@ -157,21 +157,39 @@ TAnimImagePtr LoadShapeImage(const ShapeSource& source, float framewidth, float 
 
 TAnimImagePtr LoadShapeFromStream(const ShapeSource& source, float framewidth, float frameheight, int count,
                                   int measure, const std::string& importoption) {
+    return LoadShapeWith(source, framewidth, frameheight, count, measure, importoption, BuildShapeSheet);
+}
+
+TAnimImagePtr LoadShapeWith(const ShapeSource& source, float framewidth, float frameheight, int count,
+                            int measure, const std::string& importoption, ShapeSheetBuilder build) {
     ShapeSource resolved = source;
     if (!ResolveFrameSize(source, framewidth, frameheight, count, resolved)) return nullptr;
-    TAnimImagePtr shape = BuildShapeSheet(resolved, framewidth, frameheight, 0, count, importoption);
+    TAnimImagePtr shape = build(resolved, framewidth, frameheight, 0, count, importoption);
     if (!shape) return nullptr;
     FinishLoaded(*shape, source, framewidth, frameheight, measure);
     return shape;
 }
 
+namespace {
+// The engine's own rule: only "GREYSCALE" changes the pixels.
+Pixmap EngineShapePixels(const Pixmap& original, const std::string& importoption) {
+    return importoption == "GREYSCALE" ? MakeGreyscaleMask(original) : original;
+}
+}  // namespace
+
 TAnimImagePtr BuildShapeSheet(const ShapeSource& source, float framewidth, float frameheight, int firstframe,
                               int count, const std::string& importoption) {
+    return BuildFilteredShapeSheet(source, framewidth, frameheight, firstframe, count, importoption,
+                                   EngineShapePixels);
+}
+
+TAnimImagePtr BuildFilteredShapeSheet(const ShapeSource& source, float framewidth, float frameheight,
+                                      int firstframe, int count, const std::string& importoption,
+                                      ShapePixelFilter filter) {
     if (!SaneFrames(framewidth, frameheight, count)) return nullptr;
     Pixmap original = source.Decode();
     if (original.IsNull()) return nullptr;
-    RendererImagePtr image = RendererImage::FromPixmap(
-        importoption == "GREYSCALE" ? MakeGreyscaleMask(original) : original, kDefaultImageFlags);
+    RendererImagePtr image = RendererImage::FromPixmap(filter(original, importoption), kDefaultImageFlags);
     if (!image) return nullptr;
     auto shape = std::make_shared<TAnimImage>();
     shape->original = original;
@@ -186,28 +204,18 @@ void DrawShapeFrame(TAnimImage& shape, float x, float y, int frame) {
 }
 
 Pixmap MakeGreyscaleMask(const Pixmap& pixmap) {
-    Pixmap out = pixmap.Convert(PixelFormat::RGBA8);
-    for (int y = 0; y < out.Height(); ++y) {
-        uint8_t* p = out.PixelPtr(0, y);
-        for (int x = 0; x < out.Width(); ++x, p += 4) {
-            const double lum = 0.30 * p[0] + 0.59 * p[1] + 0.11 * p[2];
-            p[3] = uint8_t(int(std::min(lum, double(p[3]))));
-            p[0] = p[1] = p[2] = 255;
-        }
-    }
-    return out;
+    return MapRGBAPixels(pixmap, [](uint8_t* p) {
+        const double lum = 0.30 * p[0] + 0.59 * p[1] + 0.11 * p[2];
+        p[3] = uint8_t(int(std::min(lum, double(p[3]))));
+        p[0] = p[1] = p[2] = 255;
+    });
 }
 
 Pixmap PremultiplyAlpha(const Pixmap& pixmap) {
-    Pixmap out = pixmap.Convert(PixelFormat::RGBA8);
-    for (int y = 0; y < out.Height(); ++y) {
-        uint8_t* p = out.PixelPtr(0, y);
-        for (int x = 0; x < out.Width(); ++x, p += 4) {
-            const int a = p[3];
-            for (int c = 0; c < 3; ++c) p[c] = uint8_t(p[c] * a / 255);
-        }
-    }
-    return out;
+    return MapRGBAPixels(pixmap, [](uint8_t* p) {
+        const int a = p[3];
+        for (int c = 0; c < 3; ++c) p[c] = uint8_t(p[c] * a / 255);
+    });
 }
 
 void InitShapeImageModule() {

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/byte_stream.h"
 #include "platform/pixmap.h"
 #include "platform/renderer.h"
 
 // Where a shape's pixels come from: a path (also "incbin::resources\NAME"), an
-// encoded image in memory (a stream; every read starts at its first byte), or
-// a pixmap.
+// encoded image in memory (a stream; every read starts at its first byte,
+// wherever the stream stood), or a pixmap.
 class ShapeSource {
 public:
     enum class Kind { Path, Stream, Pixmap };
@@ -19,6 +20,7 @@ public:
     ShapeSource(const std::string& path) : kind_(Kind::Path), path_(path) {}
     ShapeSource(const char* path) : kind_(Kind::Path), path_(path ? path : "") {}
     ShapeSource(const Pixmap& pixmap) : kind_(Kind::Pixmap), pixmap_(pixmap) {}
+    ShapeSource(const ByteStream& stream) : ShapeSource(Stream(stream.Bytes())) {}
     // Bytes of an encoded image; png_only refuses every other format (shapes
     // stored in libraries are PNG by definition).
     static ShapeSource Stream(std::vector<uint8_t> bytes, bool png_only = false);
@@ -80,7 +82,34 @@ TAnimImagePtr LoadShapeFromStream(const ShapeSource& source, float framewidth, f
                                   int measure, const std::string& importoption);
 TAnimImagePtr BuildShapeSheet(const ShapeSource& source, float framewidth, float frameheight, int firstframe,
                               int count, const std::string& importoption);
+
+// The pixels a sheet gives the renderer, made from the pixmap as loaded and the import option.
+using ShapePixelFilter = Pixmap (*)(const Pixmap& original, const std::string& importoption);
+// BuildShapeSheet with the pixels chosen by `filter`. Frame counts below 1 and
+// frame sizes below one pixel (or not finite) are refused before the source
+// is decoded; the count is then bounded by the area test.
+TAnimImagePtr BuildFilteredShapeSheet(const ShapeSource& source, float framewidth, float frameheight,
+                                      int firstframe, int count, const std::string& importoption,
+                                      ShapePixelFilter filter);
+// Builds a shape's sheet and frames from a source whose frame size is known.
+using ShapeSheetBuilder = TAnimImagePtr (*)(const ShapeSource& source, float framewidth, float frameheight,
+                                            int firstframe, int count, const std::string& importoption);
+// LoadShapeFromStream with the sheet made by `build`: frame width 0 takes the
+// whole image's size (decoding the source once), then the shape's frame size,
+// url (a non-empty path) and, when asked, its radius are set.
+TAnimImagePtr LoadShapeWith(const ShapeSource& source, float framewidth, float frameheight, int count,
+                            int measure, const std::string& importoption, ShapeSheetBuilder build);
 void DrawShapeFrame(TAnimImage& shape, float x, float y, int frame);
+// A copy of the pixmap in RGBA with f(p) called on the four bytes of every pixel.
+template <class F>
+Pixmap MapRGBAPixels(const Pixmap& pixmap, F&& f) {
+    Pixmap out = pixmap.Convert(PixelFormat::RGBA8);
+    for (int y = 0; y < out.Height(); ++y) {
+        uint8_t* p = out.PixelPtr(0, y);
+        for (int x = 0; x < out.Width(); ++x, p += 4) f(p);
+    }
+    return out;
+}
 // White pixels whose alpha is the luminance, never above the pixel's own alpha.
 Pixmap MakeGreyscaleMask(const Pixmap& pixmap);
 Pixmap PremultiplyAlpha(const Pixmap& pixmap);
