@@ -37,6 +37,7 @@ void tParticleManager::DrawParticles(float tween, int /*layer*/) {
 
     DrawEffects();
 
+    r.Flush();
     saved.Restore(r);
     // And the other way round for whatever the plain renderer draws next.
     ResetBlendState();

@@ -60,7 +60,7 @@ void TGLSprite2DDriverEXT::SetAlpha(float alpha) {
     c[2] = Scaled(currentblue, alpha);
     c[3] = uint8_t(int(alpha * 255.0f));
     currentalpha = alpha;
-    GLState().Color4ubv(c.data());
+    SendGLColor(c.data());
 }
 
 void TGLSprite2DDriverEXT::SetColor(int r, int g, int b) {
@@ -71,7 +71,7 @@ void TGLSprite2DDriverEXT::SetColor(int r, int g, int b) {
     c[0] = Scaled(r, currentalpha);
     c[1] = Scaled(g, currentalpha);
     c[2] = Scaled(b, currentalpha);
-    GLState().Color4ubv(c.data());
+    SendGLColor(c.data());
 }
 
 void TGLSprite2DDriverEXT::SetClsColor(int r, int g, int b, float alpha) {
@@ -95,6 +95,7 @@ Pixmap TGLSprite2DDriverEXT::GrabPixmap(int x, int y, int width, int height) {
     SetBlend(2);
 
     std::vector<uint8_t> rows(size_t(w) * size_t(h) * 4);
+    r2d.Flush();  // what the renderer holds back belongs in the frame read
     GLState().ReadPixels(GLint(x0), GLint(gh - y1), w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     // OpenGL's first row is the bottom one.
     Pixmap pixmap(w, h, PixelFormat::RGBA8);

@@ -281,6 +281,7 @@ void veParticleManager::DrawParticles(float tween, int layer) {
 
     DrawEffects();
 
+    r.Flush();
     saved.Restore(r);
 }
 

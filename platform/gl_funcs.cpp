@@ -1,5 +1,9 @@
 #include "platform/gl_funcs.h"
 
+#include <cstring>
+
+#include "platform/gl_renderer.h"
+
 GLStateFuncs RealGLStateFuncs() {
     GLStateFuncs f;
     f.Enable = glEnable;
@@ -19,11 +23,21 @@ GLStateFuncs& GLState() {
 
 namespace {
 unsigned long long g_blend_generation = 0;
+GLubyte g_color[4] = {255, 255, 255, 255};
+}  // namespace
+
+void SendGLColor(const GLubyte rgba[4]) {
+    std::memcpy(g_color, rgba, sizeof g_color);
+    GLState().Color4ubv(g_color);
 }
+
+const GLubyte* CurrentGLColor() { return g_color; }
 
 unsigned long long GLBlendGeneration() { return g_blend_generation; }
 
 void ApplyGLBlendState(const GLBlendState& state) {
+    // Draws held back were made in the old state.
+    GLMax2D().Flush();
     ++g_blend_generation;
     GLStateFuncs& gl = GLState();
     if (state.blend) {

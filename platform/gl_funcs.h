@@ -26,8 +26,14 @@ struct GLBlendState {
     bool alpha_test = false;
 };
 
-// Sets the state through GLState().
+// Sets the state through GLState(), after the 2-D renderer has sent the
+// draws it holds.
 void ApplyGLBlendState(const GLBlendState& state);
+// The current colour: sent to OpenGL through GLState() and kept, so that a
+// renderer that holds draws back knows the colour each was made with.
+void SendGLColor(const GLubyte rgba[4]);
+const GLubyte* CurrentGLColor();
+
 // Counts the blend states applied: a change tells that later quads draw in
 // another state than earlier ones.
 unsigned long long GLBlendGeneration();

@@ -17,6 +17,8 @@ GLRenderer& GLMax2D() {
 }
 
 bool GLRenderer::SetGraphics(GraphicsTarget* target) {
+    // Held quads belong to the context that is current now.
+    Flush();
     target_ = target;
     if (!target || !target->MakeCurrent()) return false;
     FlushOrphanTextures();
@@ -44,12 +46,14 @@ void GLRenderer::SetupProjection() {
 }
 
 void GLRenderer::SetVirtualResolution(float w, float h) {
+    Flush();
     vw_ = w;
     vh_ = h;
     SetupProjection();
 }
 
 void GLRenderer::SetViewport(int x, int y, int w, int h) {
+    Flush();
     if (w <= 0 || h <= 0) {
         glDisable(GL_SCISSOR_TEST);
         return;
@@ -63,7 +67,10 @@ void GLRenderer::SetClsColor(int r, int g, int b) {
                          float(std::clamp(b, 0, 255)) / 255.0f, 1.0f);
 }
 
-void GLRenderer::Cls() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
+void GLRenderer::Cls() {
+    Flush();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
 
 void GLRenderer::SetBlend(int mode) {
     if (mode == blend_) return;
@@ -80,7 +87,7 @@ void GLRenderer::SetBlend(int mode) {
 void GLRenderer::ApplyColor() {
     GLubyte c[4] = {GLubyte(std::clamp(color_.r, 0, 255)), GLubyte(std::clamp(color_.g, 0, 255)),
                     GLubyte(std::clamp(color_.b, 0, 255)), GLubyte(std::clamp(alpha_, 0.0f, 1.0f) * 255.0f)};
-    GLState().Color4ubv(c);
+    SendGLColor(c);
 }
 
 void GLRenderer::SetColor(int r, int g, int b) {
@@ -95,13 +102,16 @@ void GLRenderer::SetAlpha(float alpha) {
 
 void GLRenderer::SetRotation(float degrees) {
     rotation_ = degrees;
+    // Sine and cosine once per rotation, not again for every scale.
+    cos_ = std::cos(rotation_ * kDegToRad);
+    sin_ = std::sin(rotation_ * kDegToRad);
     SetScale(scale_x_, scale_y_);
 }
 
 void GLRenderer::SetScale(float sx, float sy) {
     scale_x_ = sx;
     scale_y_ = sy;
-    float c = std::cos(rotation_ * kDegToRad), s = std::sin(rotation_ * kDegToRad);
+    const float c = cos_, s = sin_;
     ix_ = c * sx;
     iy_ = -s * sy;
     jx_ = s * sx;
@@ -121,7 +131,13 @@ void GLRenderer::DrawImage(RendererImage& image, float x, float y, int frame) {
 void GLRenderer::DrawSubImageRect(RendererImage& image, float x, float y, float w, float h, float sx, float sy,
                                   float sw, float sh, float hx, float hy, int frame) {
     if (frame < 0 || frame >= image.Frames() || image.Width() <= 0 || image.Height() <= 0) return;
-    unsigned tex = image.Texture(frame);
+    unsigned tex = image.ReadyTexture(frame);
+    const bool uploaded = !tex;
+    if (uploaded || tex != batch_texture_) {
+        // Another texture, or one made or refreshed now: the held quads go first.
+        Flush();
+        if (uploaded) tex = image.Texture(frame);
+    }
     float iw = float(image.Width()), ih = float(image.Height());
     float u0 = sx / iw, v0 = sy / ih, u1 = (sx + sw) / iw, v1 = (sy + sh) / ih;
     float x0 = -hx, y0 = -hy, x1 = w - hx, y1 = h - hy;
@@ -131,12 +147,19 @@ void GLRenderer::DrawSubImageRect(RendererImage& image, float x, float y, float 
     Transform(x1, y1, x, y, px[2], py[2]);
     Transform(x0, y1, x, y, px[3], py[3]);
     ++stats_.quads;
-    ++stats_.draw_calls;
-    if (tex != run_texture_ || GLBlendGeneration() != run_blend_) {
+    if (uploaded || tex != run_texture_ || GLBlendGeneration() != run_blend_) {
         ++stats_.runs;
         run_texture_ = tex;
         run_blend_ = GLBlendGeneration();
     }
+    if (batching_) {
+        batch_texture_ = tex;
+        const GLubyte* c = CurrentGLColor();
+        const float u[4] = {u0, u1, u1, u0}, v[4] = {v0, v0, v1, v1};
+        for (int i = 0; i < 4; ++i) batch_.push_back({px[i], py[i], u[i], v[i], {c[0], c[1], c[2], c[3]}});
+        return;
+    }
+    ++stats_.draw_calls;
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, tex);
     glBegin(GL_QUADS);
@@ -152,8 +175,36 @@ void GLRenderer::DrawSubImageRect(RendererImage& image, float x, float y, float 
     glDisable(GL_TEXTURE_2D);
 }
 
+void GLRenderer::Flush() {
+    if (batch_.empty()) return;
+    ++stats_.draw_calls;
+    const BatchVertex* v = batch_.data();
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, batch_texture_);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(2, GL_FLOAT, sizeof(BatchVertex), &v->x);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(BatchVertex), &v->u);
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(BatchVertex), v->rgba);
+    glDrawArrays(GL_QUADS, 0, GLsizei(batch_.size()));
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisable(GL_TEXTURE_2D);
+    // Drawing from a colour array leaves the current colour undefined.
+    glColor4ubv(CurrentGLColor());
+    batch_.clear();
+}
+
+void GLRenderer::SetBatching(bool on) {
+    Flush();
+    batching_ = on;
+}
+
 // An untextured shape is a draw call and a run of its own.
 void GLRenderer::CountUntextured() {
+    Flush();
     ++stats_.draw_calls;
     ++stats_.runs;
     run_texture_ = 0;
@@ -227,6 +278,7 @@ Pixmap GLRenderer::GrabPixmap(int x, int y, int w, int h) {
     int x0 = std::max(x, 0), y0 = std::max(y, 0);
     int x1 = int(std::min<int64_t>(int64_t(x) + w, width_)), y1 = int(std::min<int64_t>(int64_t(y) + h, height_));
     if (w <= 0 || h <= 0 || x1 <= x0 || y1 <= y0) return {};
+    Flush();
     Pixmap out(x1 - x0, y1 - y0, PixelFormat::RGBA8);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
@@ -237,6 +289,7 @@ Pixmap GLRenderer::GrabPixmap(int x, int y, int w, int h) {
 bool SetSwapInterval(int interval);  // glx_swap.cpp: GLX and our Pixmap cannot share a file
 
 void GLRenderer::Flip(int sync) {
+    Flush();
     if (!target_) return;
     int interval = sync ? 1 : 0;
     if (target_ != synced_target_ || interval != sync_interval_) {

@@ -60,10 +60,23 @@ public:
     // Swaps the target's buffers; sync 1 waits for the vertical refresh, 0 does not.
     void Flip(int sync) override;
 
+    // Consecutive image quads with one texture and blend state go out as one
+    // draw call (client-side arrays). Held quads are sent before any state
+    // change, texture upload, clear, grab, flip or change of target, and by
+    // Flush at the end of a pass. Off, every quad is drawn at once.
+    void Flush() override;
+    void SetBatching(bool on);
+    bool Batching() const { return batching_; }
+
     const GLDrawStats& DrawStats() const { return stats_; }
     void ResetDrawStats() { stats_ = {}; }
 
 private:
+    struct BatchVertex {
+        float x, y, u, v;
+        unsigned char rgba[4];
+    };
+
     void ApplyColor();
     void CountUntextured();
     void Quad(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3);
@@ -78,7 +91,11 @@ private:
     int blend_ = 0;
     RendererColor color_;
     float alpha_ = 1, rotation_ = 0, scale_x_ = 1, scale_y_ = 1;
+    float cos_ = 1, sin_ = 0;  // of rotation_
     float ix_ = 1, iy_ = 0, jx_ = 0, jy_ = 1;  // rotation * scale
+    bool batching_ = true;
+    std::vector<BatchVertex> batch_;
+    unsigned batch_texture_ = 0;
     GLDrawStats stats_;
     // Texture and blend state of the last quad, for counting runs.
     unsigned run_texture_ = 0;

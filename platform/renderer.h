@@ -37,8 +37,14 @@ public:
     Pixmap Lock(int frame = 0);
     const Pixmap& FramePixmap(int frame = 0) const { return frames_[size_t(frame)]; }
 
-    // OpenGL texture of a frame, made or refreshed on demand (a context must be current).
+    // OpenGL texture of a frame, made or refreshed on demand and bound (a
+    // context must be current).
     unsigned Texture(int frame);
+    // The frame's texture when it is made and up to date, else 0; binds nothing.
+    unsigned ReadyTexture(int frame) const {
+        if (frame < 0 || frame >= Frames() || dirty_[size_t(frame)]) return 0;
+        return textures_[size_t(frame)];
+    }
 
 private:
     RendererImage() = default;
@@ -99,6 +105,11 @@ public:
     // Reads back a rectangle of the back buffer (top-left origin); first row is the top.
     virtual Pixmap GrabPixmap(int x, int y, int w, int h) = 0;
     virtual void Flip(int sync) = 0;
+
+    // A renderer may hold back draws to send them together; this sends what
+    // it holds. Draw passes call it at their end. Grabs, clears, flips and
+    // state changes send held draws first by themselves.
+    virtual void Flush() {}
 };
 
 // The drawing state a pass changes and puts back: alpha, rotation, scale, colour.
