@@ -250,35 +250,17 @@ vePoint CubicBezierPoint(const vePoint& p0, const vePoint& p1, const vePoint& p2
     return p;
 }
 
-namespace {
-template <class PointAt>
-void DrawCurve(PointAt point_at, float ylimitA, float ylimitB) {
-    Renderer2D& renderer = CurrentRenderer();
-    bool first = true;
-    float lastx = 0, lasty = 0;
-    auto plot = [&](const vePoint& p) {
-        float y = p.y;
-        if (!first) {
-            if (y > ylimitA) y = ylimitA;
-            if (y < ylimitB) y = ylimitB;
-            renderer.DrawLine(lastx, lasty, p.x, y);
-        }
-        first = false;
-        lastx = p.x;
-        lasty = y;
-    };
-    for (float t = 0.0f; t <= 1.0f; t += 0.01f) plot(point_at(t));
-    plot(point_at(1.0f));
-}
-}  // namespace
-
 void DrawQuadraticBezierCurve(const vePoint& p0, const vePoint& p1, const vePoint& p2, float ylimitA, float ylimitB) {
-    DrawCurve([&](float t) { return QuadraticBezierPoint(p0, p1, p2, t, 0, 0, 0); }, ylimitA, ylimitB);
+    Renderer2D& renderer = CurrentRenderer();
+    PlotCurveSegment([&](float t) { return QuadraticBezierPoint(p0, p1, p2, t, 0, 0, 0); }, ylimitA, ylimitB,
+                     [&](float x1, float y1, float x2, float y2) { renderer.DrawLine(x1, y1, x2, y2); });
 }
 
 void DrawCubicBezierCurve(const vePoint& p0, const vePoint& p1, const vePoint& p2, const vePoint& p3, float ylimitA,
                           float ylimitB) {
-    DrawCurve([&](float t) { return CubicBezierPoint(p0, p1, p2, p3, t, 0, 0, 0); }, ylimitA, ylimitB);
+    Renderer2D& renderer = CurrentRenderer();
+    PlotCurveSegment([&](float t) { return CubicBezierPoint(p0, p1, p2, p3, t, 0, 0, 0); }, ylimitA, ylimitB,
+                     [&](float x1, float y1, float x2, float y2) { renderer.DrawLine(x1, y1, x2, y2); });
 }
 
 void SetLookupStep(float step) { Engine().LookupStep = step; }

@@ -103,6 +103,31 @@ vePoint QuadraticBezierPoint(const vePoint& p0, const vePoint& p1, const vePoint
 vePoint CubicBezierPoint(const vePoint& p0, const vePoint& p1, const vePoint& p2, const vePoint& p3, float t,
                          float ymin, float ymax, int clampY);
 
+// Walks a curve segment as short straight lines: points at t = 0, 0.01, ...
+// while t <= 1 (t summed in single precision, so 101 points, the last just
+// below 1) and a closing point at t = 1. Every point after the first has its y
+// lowered to ylimitA when above it and raised to ylimitB when below it;
+// line(x1, y1, x2, y2) is called once per step. The engine's drawers and the
+// graph editor's view draw the same polyline through it.
+template <class PointAt, class Line>
+void PlotCurveSegment(PointAt point_at, float ylimitA, float ylimitB, Line line) {
+    bool first = true;
+    float lastx = 0, lasty = 0;
+    auto plot = [&](const vePoint& p) {
+        float y = p.y;
+        if (!first) {
+            if (y > ylimitA) y = ylimitA;
+            if (y < ylimitB) y = ylimitB;
+            line(lastx, lasty, p.x, y);
+        }
+        first = false;
+        lastx = p.x;
+        lasty = y;
+    };
+    for (float t = 0.0f; t <= 1.0f; t += 0.01f) plot(point_at(t));
+    plot(point_at(1.0f));
+}
+
 // Draw a segment as short straight lines with the current 2-D renderer.
 void DrawQuadraticBezierCurve(const vePoint& p0, const vePoint& p1, const vePoint& p2, float ylimitA, float ylimitB);
 void DrawCubicBezierCurve(const vePoint& p0, const vePoint& p1, const vePoint& p2, const vePoint& p3, float ylimitA,
