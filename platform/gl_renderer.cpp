@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/gl_funcs.h"
+#include "platform/image_gate.h"
 
 namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
@@ -16,11 +17,20 @@ GLRenderer& GLMax2D() {
     return renderer;
 }
 
+void LimitImagesToTextureSize() {
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    SetTextureSizeLimit(size);
+}
+
 bool GLRenderer::SetGraphics(GraphicsTarget* target) {
     // Held quads belong to the context that is current now.
     Flush();
     target_ = target;
     if (!target || !target->MakeCurrent()) return false;
+    // All canvases share one context: its limit is read once.
+    static const bool limited = (LimitImagesToTextureSize(), true);
+    (void)limited;
     FlushOrphanTextures();
     width_ = target->PixelWidth();
     height_ = target->PixelHeight();

@@ -104,3 +104,7 @@ private:
 
 // The process's OpenGL renderer.
 GLRenderer& GLMax2D();
+
+// Pictures larger than the current context's largest texture could never be
+// drawn: the image gate refuses them from now on. A context must be current.
+void LimitImagesToTextureSize();

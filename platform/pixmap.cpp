@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/files.h"
-#include "platform/resources.h"
+#include "platform/image_gate.h"
 
 int BytesPerPixel(PixelFormat f) { return f == PixelFormat::RGB8 ? 3 : 4; }
 
@@ -25,6 +25,11 @@ uint8_t* Pixmap::PixelPtr(int x, int y) {
 }
 const uint8_t* Pixmap::PixelPtr(int x, int y) const {
     return buf_->data() + offset_ + size_t(y) * size_t(pitch_) + size_t(x) * size_t(BytesPerPixel(format_));
+}
+
+bool Pixmap::Unshared() const {
+    return buf_ && buf_.use_count() == 1 && offset_ == 0 && pitch_ == width_ * BytesPerPixel(format_) &&
+           buf_->size() == size_t(pitch_) * size_t(height_);
 }
 
 Pixmap Pixmap::Copy() const {
@@ -138,43 +143,6 @@ void Pixmap::Clear(uint32_t argb) {
 
 namespace {
 
-Pixmap FromBitmap(FIBITMAP* dib) {
-    if (!dib) return {};
-    FIBITMAP* b32 = FreeImage_ConvertTo32Bits(dib);
-    if (!b32) return {};
-    int w = int(FreeImage_GetWidth(b32)), h = int(FreeImage_GetHeight(b32));
-    Pixmap out(w, h, PixelFormat::RGBA8);
-    if (!out.IsNull()) {
-        for (int y = 0; y < h; ++y) {
-            const BYTE* line = FreeImage_GetScanLine(b32, h - 1 - y);  // scan line 0 is the bottom row
-            uint8_t* o = out.PixelPtr(0, y);
-            for (int x = 0; x < w; ++x) {
-                o[x * 4 + 0] = line[x * 4 + FI_RGBA_RED];
-                o[x * 4 + 1] = line[x * 4 + FI_RGBA_GREEN];
-                o[x * 4 + 2] = line[x * 4 + FI_RGBA_BLUE];
-                o[x * 4 + 3] = line[x * 4 + FI_RGBA_ALPHA];
-            }
-        }
-    }
-    FreeImage_Unload(b32);
-    return out;
-}
-
-Pixmap DecodeMemory(const uint8_t* data, size_t size, bool png_only) {
-    if (!data || size == 0 || size > 0x7FFFFFFF) return {};
-    FIMEMORY* mem = FreeImage_OpenMemory(const_cast<BYTE*>(data), DWORD(size));
-    if (!mem) return {};
-    FREE_IMAGE_FORMAT fif = FreeImage_GetFileTypeFromMemory(mem, 0);
-    Pixmap out;
-    if (fif != FIF_UNKNOWN && (!png_only || fif == FIF_PNG) && FreeImage_FIFSupportsReading(fif)) {
-        FIBITMAP* dib = FreeImage_LoadFromMemory(fif, mem, 0);
-        out = FromBitmap(dib);
-        if (dib) FreeImage_Unload(dib);
-    }
-    FreeImage_CloseMemory(mem);
-    return out;
-}
-
 FIBITMAP* ToBitmap(const Pixmap& src) {
     FIBITMAP* dib = FreeImage_Allocate(src.Width(), src.Height(), 32);
     if (!dib) return nullptr;
@@ -193,14 +161,14 @@ FIBITMAP* ToBitmap(const Pixmap& src) {
 
 }  // namespace
 
-Pixmap Pixmap::Load(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(path, bytes, size_t(1) << 30)) return {};
-    return DecodeMemory(bytes.data(), bytes.size(), false);
-}
+Pixmap Pixmap::Load(const std::string& path) { return DecodeImageFile(path); }
 
-Pixmap Pixmap::LoadMemory(const uint8_t* data, size_t size) { return DecodeMemory(data, size, false); }
-Pixmap Pixmap::LoadPNGMemory(const uint8_t* data, size_t size) { return DecodeMemory(data, size, true); }
+Pixmap Pixmap::LoadMemory(const uint8_t* data, size_t size) {
+    return data ? DecodeImage({data, size}) : Pixmap();
+}
+Pixmap Pixmap::LoadPNGMemory(const uint8_t* data, size_t size) {
+    return data ? DecodeImage({data, size}, ImageFormats::PNGOnly) : Pixmap();
+}
 
 std::vector<uint8_t> Pixmap::EncodePNG() const {
     std::vector<uint8_t> out;

@@ -24,6 +24,10 @@ public:
     uint8_t* PixelPtr(int x = 0, int y = 0);
     const uint8_t* PixelPtr(int x = 0, int y = 0) const;
 
+    // The only handle on its pixels, covering all of them tightly packed: it can
+    // be handed over instead of copied.
+    bool Unshared() const;
+
     Pixmap Copy() const;                    // deep copy, tightly packed
     Pixmap Window(int x, int y, int w, int h) const;  // shares pixels; clipped to this pixmap
     Pixmap Convert(PixelFormat format) const;
@@ -37,7 +41,8 @@ public:
     uint32_t ReadPixel(int x, int y) const;
     void WritePixel(int x, int y, uint32_t argb);
 
-    // Decoding and encoding through FreeImage. `path` may name an embedded resource.
+    // Decoding through the image gate (platform/image_gate.h), encoding through
+    // FreeImage. `path` may name an embedded resource.
     static Pixmap Load(const std::string& path);
     static Pixmap LoadMemory(const uint8_t* data, size_t size);
     static Pixmap LoadPNGMemory(const uint8_t* data, size_t size);  // PNG only

@@ -24,12 +24,18 @@ void FlushOrphanTextures() {
 }
 
 std::shared_ptr<RendererImage> RendererImage::FromPixmap(const Pixmap& pixmap, int flags) {
+    return FromPixmap(pixmap.Convert(PixelFormat::RGBA8), flags);
+}
+
+std::shared_ptr<RendererImage> RendererImage::FromPixmap(Pixmap&& pixmap, int flags) {
     if (pixmap.IsNull()) return nullptr;
     std::shared_ptr<RendererImage> img(new RendererImage);
     img->width_ = pixmap.Width();
     img->height_ = pixmap.Height();
     img->flags_ = flags;
-    img->frames_.push_back(pixmap.Convert(PixelFormat::RGBA8));
+    // A decoded picture is handed over, so that it is held once, not twice.
+    if (pixmap.Format() == PixelFormat::RGBA8 && pixmap.Unshared()) img->frames_.push_back(std::move(pixmap));
+    else img->frames_.push_back(pixmap.Convert(PixelFormat::RGBA8));
     img->textures_.assign(1, 0);
     img->dirty_.assign(1, true);
     return img;

@@ -17,7 +17,10 @@ inline constexpr int kImageSizeProbe = 2;
 // context current, so images can be made before any context exists.
 class RendererImage {
 public:
+    // Copies the pixels; a pixmap handed over whole (see Pixmap::Unshared) is taken as it is.
     static std::shared_ptr<RendererImage> FromPixmap(const Pixmap& pixmap, int flags = kDefaultImageFlags);
+    static std::shared_ptr<RendererImage> FromPixmap(Pixmap&& pixmap, int flags = kDefaultImageFlags);
+    // Through the image gate.
     static std::shared_ptr<RendererImage> Load(const std::string& path, int flags = kDefaultImageFlags);
     // An animation strip: cells of cell_w x cell_h laid out row by row.
     static std::shared_ptr<RendererImage> LoadAnim(const Pixmap& pixmap, int cell_w, int cell_h,

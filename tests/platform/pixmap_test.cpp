@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/pixmap.h"
+#include "platform/renderer.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -109,4 +110,22 @@ TEST(Pixmap, PngRoundTripAndRejectsGarbage) {
     ASSERT_FALSE(loaded.IsNull());
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x) EXPECT_EQ(loaded.ReadPixel(x, y), src.ReadPixel(x, y));
+}
+
+TEST(Pixmap, RendererImageTakesAHandedOverPixmapAndCopiesAKeptOne) {
+    Pixmap kept = Fixture();
+    auto copied = RendererImage::FromPixmap(kept);
+    kept.WritePixel(0, 0, 0xFF123456);
+    EXPECT_EQ(copied->Lock(0).ReadPixel(0, 0), 0xFFFF0000u) << "the caller's pixmap is not the image's";
+
+    Pixmap handed = Fixture();
+    const uint8_t* pixels = handed.PixelPtr();
+    auto taken = RendererImage::FromPixmap(std::move(handed));
+    EXPECT_EQ(taken->Lock(0).PixelPtr(), pixels) << "taken without a copy";
+
+    // A window shares its pixmap's pixels: it is copied even when handed over.
+    Pixmap whole = Fixture();
+    auto from_window = RendererImage::FromPixmap(whole.Window(1, 0, 1, 2));
+    EXPECT_NE(from_window->Lock(0).PixelPtr(), whole.PixelPtr(1, 0));
+    EXPECT_EQ(from_window->Width(), 1);
 }
