@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include <dlfcn.h>
 #include <libxml/parser.h>
 #include <wx/glcanvas.h>
 #include <wx/image.h>
@@ -19,6 +20,7 @@
 #include "engine/copies.h"
 #include "engine/error_image.h"
 #include "engine/fatal.h"
+#include "platform/gl_renderer.h"
 #include "platform/resources.h"
 #include "resources/resource_table.h"
 
@@ -160,6 +162,13 @@ bool CreateHiddenGLHost(std::string& error) {
         gl.host.Release();
         return false;
     }
+    // The background picture is read before any canvas draws: realise the
+    // hidden canvas (without showing it) to learn the driver's largest texture.
+    using RealizeFunction = void (*)(void*);
+    if (auto realize = reinterpret_cast<RealizeFunction>(dlsym(RTLD_DEFAULT, "gtk_widget_realize"))) {
+        realize(canvas->GetHandle());
+        if (canvas->GetXWindow() && gl.context->SetCurrent(*canvas)) LimitImagesToTextureSize();
+    }
     return true;
 }
 
@@ -223,9 +232,10 @@ bool VP_App::OnInit() {
     int quit_after = QuitAfterStartup();
     if (quit_after >= 0) {
         quit_timer_ = std::make_unique<wxTimer>(this);
+        // Closed as a user closes it: the shut-down saves "config.ini".
         Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
             if (splash_) splash_->Destroy();
-            if (mainwin) mainwin->Destroy();
+            if (mainwin) mainwin->Close();
             mainwin = nullptr;
             ExitMainLoop();
         });

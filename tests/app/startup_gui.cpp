@@ -6,6 +6,7 @@
 #include <wx/statusbr.h>
 #include <wx/wx.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,8 @@
 
 #include "app/effect_preview.h"
 #include "app/main_window.h"
+#include "app/process_exit.h"
+#include "app/settings.h"
 #include "app/startup.h"
 #include "engine/engine_state.h"
 #include "engine/error_image.h"
@@ -117,6 +120,97 @@ TEST_F(StartupGuiTest, MainWindowIsTitledAndShown) {
     PumpEvents();
     ResetStartupValues();
 }
+
+// A background picture from "config.ini" that the image gate refuses is one
+// that failed to load: the editor starts on black and its next shut-down stores
+// UsePicture=0, so a hostile picture cannot stop every later start.
+struct BackgroundCase {
+    const char* file;  // under tests/data/images
+    bool loads;
+};
+void PrintTo(const BackgroundCase& c, std::ostream* os) { *os << c.file; }
+
+class BackgroundPictureTest : public StartupGuiTest, public ::testing::WithParamInterface<BackgroundCase> {
+protected:
+    void SetUp() override {
+        StartupGuiTest::SetUp();
+        SetExitFunction([](int code) { Exits().push_back(code); });
+        Exits().clear();
+    }
+    void TearDown() override {
+        ResetExitFunction();
+        StartupGuiTest::TearDown();
+    }
+    static std::vector<int>& Exits() {
+        static std::vector<int> exits;
+        return exits;
+    }
+    std::string Picture() const {
+        const char* data = std::getenv("VE_TEST_DATA");
+        return data ? (fs::path(data) / "images" / GetParam().file).string() : std::string();
+    }
+    void WriteConfig() const {
+        std::ofstream("config.ini", std::ios::binary)
+            << "UsePicture=1\r\nBackgroundShade=128\r\nBackgroundPicture=" << Picture()
+            << "\r\nexamplelibrarystartup=0\r\n";
+    }
+    // UsePicture and BackgroundPicture as the shut-down stored them.
+    static std::pair<int, std::string> Stored() {
+        tAppSettings stored;
+        EXPECT_EQ(stored.LoadConfig("config.ini"), 1);
+        return {stored.UsePicture, stored.BackgroundPicture};
+    }
+};
+
+TEST_P(BackgroundPictureTest, StartsAndStoresWhetherThePictureLoaded) {
+    ASSERT_FALSE(Picture().empty()) << "VE_TEST_DATA is not set";
+    const bool loads = GetParam().loads;
+
+    // In this process: the window as the settings leave it, then closed.
+    WriteConfig();
+    static const bool handlers = (wxInitAllImageHandlers(), true);
+    (void)handlers;
+    auto* win = new MainWindow(nullptr, wxID_ANY, wxEmptyString);
+    EffectPreview* p = win->PreviewPane;
+    p->timer.Stop();
+    EXPECT_EQ(p->UsePicture, int(loads));
+    EXPECT_EQ(p->BackgroundPicture != nullptr, loads);
+    EXPECT_EQ(p->clsred + p->clsgreen + p->clsblue, loads ? 3 * 128 : 0) << "black when the picture failed";
+    EXPECT_EQ(win->preview_menu_bgblack->IsChecked(), !loads);
+    EXPECT_EQ(win->preview_menu_bgpicture->IsChecked(), loads);
+    win->Show();
+    EXPECT_TRUE(WaitShown(p));
+    p->render();
+    win->Close();
+    EXPECT_EQ(Exits(), std::vector<int>{0});
+    PumpEvents();
+    EXPECT_EQ(Stored(), std::make_pair(int(loads), Picture()));
+
+    // The editor itself, under the sanitizers: it starts, closes and stores the same.
+    ASSERT_TRUE(fs::exists(Editor())) << Editor();
+    fs::remove("config.ini");
+    WriteConfig();
+    const int rc = Run("VE_QUIT_AFTER_STARTUP=0 timeout 60 '" + Editor().string() + "' 2>stderr.txt");
+    EXPECT_EQ(rc, 0) << ReadAll("stderr.txt");
+    EXPECT_EQ(Stored(), std::make_pair(int(loads), Picture()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BackgroundPictureTest,
+    ::testing::Values(BackgroundCase{"rgba.png", true}, BackgroundCase{"hostile/xpm_colour_name.xpm", false},
+                      BackgroundCase{"hostile/xpm_short_row.xpm", false}, BackgroundCase{"hostile/xpm_60000.xpm", false},
+                      BackgroundCase{"hostile/tga_65535_rgba.tga", false},
+                      BackgroundCase{"hostile/tga_65535_rle.tga", false}, BackgroundCase{"hostile/png_65535.png", false},
+                      BackgroundCase{"hostile/png_20000.png", false}, BackgroundCase{"hostile/bmp_100000.bmp", false},
+                      BackgroundCase{"hostile/jpeg_65500.jpg", false},
+                      BackgroundCase{"hostile/jpeg_600_scans.jpg", false}, BackgroundCase{"hostile/empty.png", false},
+                      BackgroundCase{"hostile/folder.png", false}),
+    [](const ::testing::TestParamInfo<BackgroundCase>& info) {
+        std::string name = fs::path(info.param.file).stem().string();
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
 
 // A preview that keeps what each pass drew before the buffers are swapped.
 class TestPreview : public EffectPreview {
