@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs every test (display tests under one Xvfb). Exits non-zero when anything fails.
+# and runs every test (display tests under one Xvfb), then every fuzz target over
+# its corpus (clang, build-fuzz/). Exits non-zero when anything fails.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/install-deps.sh"
@@ -14,3 +15,5 @@ timeout 2400 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir "$build" --output-on-failure --timeout 300 -j"$jobs" --no-tests=error
 # The benchmarks must still build and run (one short pass; figures are not judged here).
 "$build/bench/ve_bench" --benchmark_min_time=0.01 --benchmark_filter='BM_RandomBetween' >/dev/null
+# Each fuzz target over its corpus once: deterministic, a few seconds.
+"$here/scripts/fuzz.sh" --corpus
