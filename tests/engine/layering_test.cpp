@@ -1,6 +1,6 @@
-// The engine and the document never reach the GUI: no file under engine/ or
-// document/ may include, directly or through the project headers it includes,
-// a wx or OpenGL header or a header of a layer above its own.
+// The layers hold by themselves: no file under engine/ or document/ may
+// include, directly or through the project headers it includes, a wx or
+// OpenGL header; no file of a layer may include a header of a layer above it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -41,11 +41,19 @@ std::vector<Include> IncludesOf(const fs::path& file) {
     return out;
 }
 
+// What a folder may not include: the folders above it, and the GUI unless it is a GUI layer.
+struct Rule {
+    std::set<std::string> above;
+    bool gui = false;
+};
+
 // What an include may not name, as a reason, or "" when it is allowed.
-std::string Forbidden(const Include& inc, const std::set<std::string>& above) {
+std::string Forbidden(const Include& inc, const Rule& rule) {
     const std::string& t = inc.target;
-    if (t.rfind("wx/", 0) == 0) return "a wx header";
-    if (t.rfind("GL/", 0) == 0 || t.rfind("GLES", 0) == 0 || t.rfind("glad", 0) == 0) return "an OpenGL header";
+    const std::set<std::string>& above = rule.above;
+    if (!rule.gui && t.rfind("wx/", 0) == 0) return "a wx header";
+    if (!rule.gui && (t.rfind("GL/", 0) == 0 || t.rfind("GLES", 0) == 0 || t.rfind("glad", 0) == 0))
+        return "an OpenGL header";
     if (!inc.system) {
         const std::string folder = t.substr(0, t.find('/'));
         if (above.count(folder)) return "a header of " + folder + "/";
@@ -54,8 +62,7 @@ std::string Forbidden(const Include& inc, const std::set<std::string>& above) {
 }
 
 // Every violation reachable from the files of one folder, as "file: chain -> reason".
-std::vector<std::string> Violations(const fs::path& root, const std::string& folder,
-                                    const std::set<std::string>& above) {
+std::vector<std::string> Violations(const fs::path& root, const std::string& folder, const Rule& rule) {
     std::vector<std::string> out;
     if (!fs::is_directory(root / folder)) return out;
     for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
@@ -69,7 +76,7 @@ std::vector<std::string> Violations(const fs::path& root, const std::string& fol
             todo.pop_back();
             if (!seen.insert(file).second) continue;
             for (const Include& inc : IncludesOf(file)) {
-                const std::string why = Forbidden(inc, above);
+                const std::string why = Forbidden(inc, rule);
                 if (!why.empty()) {
                     out.push_back(chain + " includes \"" + inc.target + "\": " + why);
                     continue;
@@ -82,15 +89,17 @@ std::vector<std::string> Violations(const fs::path& root, const std::string& fol
     return out;
 }
 
-TEST(LayeringTest, EngineAndDocumentIncludeNoGuiAndNothingAbove) {
+TEST(LayeringTest, EachLayerIncludesOnlyWhatIsBelowIt) {
     const fs::path root = VE_SOURCE_DIR;
     ASSERT_TRUE(fs::is_directory(root / "engine")) << root;
-    const std::map<std::string, std::set<std::string>> rules = {
-        {"engine", {"document", "app", "editing", "export"}},
-        {"document", {"app", "editing", "export"}},
+    const std::map<std::string, Rule> rules = {
+        {"engine", {{"document", "app", "editing", "export"}}},
+        {"document", {{"app", "editing", "export"}}},
+        {"editing", {{"app"}, true}},
+        {"export", {{"app"}, true}},
     };
-    for (const auto& [folder, above] : rules)
-        for (const std::string& v : Violations(root, folder, above)) ADD_FAILURE() << v;
+    for (const auto& [folder, rule] : rules)
+        for (const std::string& v : Violations(root, folder, rule)) ADD_FAILURE() << v;
 }
 
 // The check itself: a file that breaks the rule is found, also through a header.
@@ -104,7 +113,7 @@ TEST(LayeringTest, FindsIncludesThroughProjectHeaders) {
     std::ofstream(root / "engine/a.h") << "#include \"platform/gl.h\"\n";
     std::ofstream(root / "engine/b.cpp") << "  #  include \"app/x.h\"\n#include <wx/wx.h>\n#include <vector>\n";
     std::ofstream(root / "engine/c.cpp") << "#include \"engine/a.h\"\n#include \"platform/missing.h\"\n";
-    const std::vector<std::string> v = Violations(root, "engine", {"app"});
+    const std::vector<std::string> v = Violations(root, "engine", Rule{{"app"}});
     EXPECT_EQ(std::set<std::string>(v.begin(), v.end()),
               (std::set<std::string>{
                   "engine/a.h -> platform/gl.h includes \"GL/gl.h\": an OpenGL header",
