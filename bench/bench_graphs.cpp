@@ -1,6 +1,7 @@
 // Compiling attribute graphs at the editor's longest particle life: emitter
 // life and life variation of 100000 ms with an effect life factor of 20 make
-// every over-lifetime table 4,000,001 entries long.
+// every over-lifetime table 4,000,001 entries long. The argument is the
+// number of threads a long table may use (0: one per usable processor).
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -55,6 +56,7 @@ struct MaxLifeEmitter {
 
 void BM_CompileAllAtMaxLife(benchmark::State& state) {
     MaxLifeEmitter m;
+    Engine().CompileThreads = int(state.range(0));
     for (auto _ : state) {
         m.emitter.compile_all();
         benchmark::DoNotOptimize(m.emitter.c_alpha.get());
@@ -63,11 +65,12 @@ void BM_CompileAllAtMaxLife(benchmark::State& state) {
     state.counters["alpha_entries"] = double(m.emitter.c_alpha->changes.size());
     state.counters["table_bytes"] = m.TableBytes();
 }
-BENCHMARK(BM_CompileAllAtMaxLife)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileAllAtMaxLife)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What the graph editor does per mouse move in the compiled mode.
 void BM_RecompileOneGraphAtMaxLife(benchmark::State& state) {
     MaxLifeEmitter m;
+    Engine().CompileThreads = int(state.range(0));
     m.emitter.compile_all();
     for (auto _ : state) {
         m.emitter.alpha_keys[1]->value += 0.0001f;
@@ -77,6 +80,6 @@ void BM_RecompileOneGraphAtMaxLife(benchmark::State& state) {
     }
     state.counters["table_bytes"] = double(m.emitter.c_alpha->changes.size() * sizeof(float));
 }
-BENCHMARK(BM_RecompileOneGraphAtMaxLife)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecompileOneGraphAtMaxLife)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,6 +1,13 @@
 #include "engine/attribute_graph.h"
 
 #include <algorithm>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #include "engine/engine_state.h"
 #include "platform/renderer.h"
@@ -82,7 +89,7 @@ inline float KeyTime(const veAttributeNode& key, const GraphEval& shape, float l
 // Where the walk of the keys stopped for an age: the last key passed and the
 // index of the first key still ahead. For rising ages the walk only ever
 // moves forward, so compiling keeps one cursor instead of walking from the
-// start at every sample; both paths compute the value the same way.
+// start at every sample.
 struct KeyCursor {
     size_t next = 0;
     const veAttributeNode* previous = nullptr;
@@ -100,21 +107,99 @@ inline void Advance(KeyCursor& cursor, const veAttributeList& keys, const GraphE
     }
 }
 
+// The curve between two keys: which Bezier and its four y values. Every
+// evaluation of a curve segment goes through it, live or compiled.
+struct SegmentCurve {
+    enum Kind { None, Quadratic, Cubic } kind = None;
+    float p0 = 0, p1 = 0, p2 = 0, p3 = 0;
+    float ymin = 0, ymax = 0;
+
+    SegmentCurve(const veAttributeNode* previous, const veAttributeNode* current, float lo, float hi)
+        : ymin(lo), ymax(hi) {
+        if (!previous || !current) return;
+        if (current->isCurve && previous->isCurve) {
+            kind = Cubic;
+            p0 = previous->value, p1 = previous->c1y, p2 = current->c0y, p3 = current->value;
+        } else if (current->isCurve) {
+            kind = Quadratic;
+            p0 = previous->value, p1 = current->c0y, p2 = current->value;
+        } else if (previous->isCurve) {
+            kind = Quadratic;
+            p0 = previous->value, p1 = previous->c1y, p2 = current->value;
+        }
+    }
+    // The clamped y at t; 0 when there is no curve.
+    float At(float t) const {
+        float y;
+        if (kind == Cubic) y = ::Cubic(p0, p1, p2, p3, t);
+        else if (kind == Quadratic) y = Quad(p0, p1, p2, t);
+        else return 0.0f;
+        if (y < ymin) y = ymin;
+        if (y > ymax) y = ymax;
+        return y;
+    }
+};
+
+// One segment of the rule: the ages from a key (or from 0) up to the next key.
+struct Segment {
+    float previous_value = 0, previous_time = 0, span = 1, key_value = 0;
+    SegmentCurve curve;
+
+    Segment(const KeyCursor& cursor, const veAttributeNode& key, const GraphEval& shape, float lifetime)
+        : curve(cursor.previous, &key, shape.ymin, shape.ymax) {
+        if (cursor.previous) {
+            previous_value = cursor.previous->value;
+            // The segment starts one millisecond before the key it leaves.
+            previous_time = KeyTime(*cursor.previous, shape, lifetime) - 1.0f;
+        }
+        span = KeyTime(key, shape, lifetime) - previous_time;
+        key_value = key.value;
+        if (shape.linear_only) curve.kind = SegmentCurve::None;
+    }
+    float Linear(float p) const { return previous_value - p * (previous_value - key_value); }
+    float At(int age) const {
+        const float p = (float(age) - previous_time) / span;
+        const float c = curve.At(p);
+        return c == 0.0f ? Linear(p) : c;
+    }
+    // Ages first, first + 1, ... into out[0 .. count): one loop per kind of
+    // segment, each simple enough for the compiler to vectorise (both values
+    // are worked out and one is chosen, so that the loops have no branches).
+    void Sweep(int first, int count, float* out) const {
+        // Locals, so that the stores through out cannot be taken to change them.
+        const float pt = previous_time, d = span, pv = previous_value, kv = key_value;
+        const float c0 = curve.p0, c1 = curve.p1, c2 = curve.p2, c3 = curve.p3, lo = curve.ymin, hi = curve.ymax;
+        auto linear = [pv, kv](float p) { return pv - p * (pv - kv); };
+        auto clamped = [lo, hi](float y) {
+            y = y < lo ? lo : y;
+            return y > hi ? hi : y;
+        };
+        switch (curve.kind) {
+        case SegmentCurve::None:
+            for (int i = 0; i < count; ++i) out[i] = linear((float(first + i) - pt) / d);
+            break;
+        case SegmentCurve::Quadratic:
+            for (int i = 0; i < count; ++i) {
+                const float p = (float(first + i) - pt) / d;
+                const float y = clamped(Quad(c0, c1, c2, p)), l = linear(p);
+                out[i] = y == 0.0f ? l : y;
+            }
+            break;
+        case SegmentCurve::Cubic:
+            for (int i = 0; i < count; ++i) {
+                const float p = (float(first + i) - pt) / d;
+                const float y = clamped(::Cubic(c0, c1, c2, c3, p)), l = linear(p);
+                out[i] = y == 0.0f ? l : y;
+            }
+            break;
+        }
+    }
+};
+
 inline float ValueAt(const KeyCursor& cursor, const veAttributeList& keys, const GraphEval& shape, int age,
                      float lifetime) {
-    float previous_value = 0.0f;
-    float previous_time = 0.0f;
-    if (cursor.previous) {
-        previous_value = cursor.previous->value;
-        // The segment starts one millisecond before the key it leaves.
-        previous_time = KeyTime(*cursor.previous, shape, lifetime) - 1.0f;
-    }
-    if (cursor.next >= keys.size()) return previous_value;
-    const veAttributeNode& key = *keys[cursor.next];
-    const float p = (float(age) - previous_time) / (KeyTime(key, shape, lifetime) - previous_time);
-    const float c = shape.linear_only ? 0.0f : CurveValueBetween(cursor.previous, &key, p, shape.ymin, shape.ymax);
-    if (c == 0.0f) return previous_value - p * (previous_value - key.value);
-    return c;
+    if (cursor.next >= keys.size()) return cursor.previous ? cursor.previous->value : 0.0f;
+    return Segment(cursor, *keys[cursor.next], shape, lifetime).At(age);
 }
 
 const veAttributeNode* LastKey(const veAttributeList& keys) {
@@ -131,21 +216,90 @@ inline int NextSample(int a, float step) {
     return next > a ? next : a + 1;
 }
 
+// The values at ages first, first + 1, ..., first + count - 1, segment by
+// segment: each segment's constants are worked out once and its ages swept.
+void SweepEveryMillisecond(const veAttributeList& keys, const GraphEval& shape, float lifetime, int first, int count,
+                           float* out) {
+    KeyCursor cursor;
+    int a = first;
+    const int end = first + count;
+    while (a < end) {
+        Advance(cursor, keys, shape, a, lifetime);
+        if (cursor.next >= keys.size()) {
+            // Past the last key: its value holds.
+            std::fill(out + (a - first), out + (end - first), cursor.previous ? cursor.previous->value : 0.0f);
+            return;
+        }
+        const veAttributeNode& key = *keys[cursor.next];
+        const Segment segment(cursor, key, shape, lifetime);
+        // The segment runs while the age is below the key's time (a NaN time
+        // is never reached).
+        const double t = double(KeyTime(key, shape, lifetime));
+        const double stop = t == t ? std::ceil(t) : double(end);
+        const int n = int(std::min(double(end), std::max(stop, double(a + 1))) - double(a));
+        segment.Sweep(a, n, out + (a - first));
+        a += n;
+    }
+}
+
+// Tables this long are filled by several threads, each sweeping its own run
+// of ages from a cursor of its own.
+constexpr int kParallelSamples = 1 << 18;
+constexpr int kMaxSweepThreads = 8;
+
+// The processors this process may run on: threads beyond them only take
+// turns on the same core.
+int UsableProcessors() {
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+void SweepInParallel(const veAttributeList& keys, const GraphEval& shape, float lifetime, int count, float* out) {
+    static const int processors = UsableProcessors();
+    const int threads = Engine().CompileThreads > 0 ? Engine().CompileThreads : processors;
+    const int parts = std::clamp(count / kParallelSamples, 1, std::min(threads, kMaxSweepThreads));
+    if (parts == 1) {
+        SweepEveryMillisecond(keys, shape, lifetime, 0, count, out);
+        return;
+    }
+    std::vector<std::thread> helpers;
+    helpers.reserve(size_t(parts - 1));
+    const int per = count / parts;
+    for (int i = 1; i < parts; ++i) {
+        const int first = i * per, n = i == parts - 1 ? count - first : per;
+        helpers.emplace_back([&, first, n] { SweepEveryMillisecond(keys, shape, lifetime, first, n, out + first); });
+    }
+    SweepEveryMillisecond(keys, shape, lifetime, 0, per, out);
+    for (std::thread& t : helpers) t.join();
+}
+
 // Fills a new table with the value at every sample time, then the last key's
 // value as the final entry.
 std::shared_ptr<veEmitterArray> SampleTable(const veAttributeList& keys, const GraphEval& shape, float limit,
                                             float step, int cap, float lifetime, const veAttributeNode& last) {
     auto table = std::make_shared<veEmitterArray>();
-    // Room for every sample; a NaN limit takes none.
-    const double span = limit > 0 ? std::min(double(limit), double(cap)) : 0.0;
-    const double per_sample = step >= 1.0f ? double(step) : 1.0;
-    table->changes.reserve(size_t(span / per_sample) + 2);
-    KeyCursor cursor;
-    for (int a = 0; float(a) < limit && a < cap; a = NextSample(a, step)) {
-        Advance(cursor, keys, shape, a, lifetime);
-        table->changes.push_back(ValueAt(cursor, keys, shape, a, lifetime));
+    if (step == 1.0f) {
+        // Every millisecond: the ages are the indices 0 .. n - 1 with n the
+        // first whole millisecond not below the limit (none for NaN).
+        const int n = limit > 0 ? int(std::min(double(cap), std::ceil(double(limit)))) : 0;
+        table->changes.resize(size_t(n) + 1);
+        SweepInParallel(keys, shape, lifetime, n, table->changes.data());
+    } else {
+        // Room for every sample; a NaN limit takes none.
+        const double span = limit > 0 ? std::min(double(limit), double(cap)) : 0.0;
+        const double per_sample = step >= 1.0f ? double(step) : 1.0;
+        table->changes.reserve(size_t(span / per_sample) + 2);
+        KeyCursor cursor;
+        for (int a = 0; float(a) < limit && a < cap; a = NextSample(a, step)) {
+            Advance(cursor, keys, shape, a, lifetime);
+            table->changes.push_back(ValueAt(cursor, keys, shape, a, lifetime));
+        }
+        table->changes.push_back(0.0f);
     }
-    table->changes.push_back(last.value);
+    table->changes.back() = last.value;
     table->lastframe = int(table->changes.size()) - 1;
     return table;
 }
@@ -205,20 +359,7 @@ float ReadOverLifetimeTable(const veEmitterArray* table, float age, float lifeti
 
 float CurveValueBetween(const veAttributeNode* previous, const veAttributeNode* current, float t, float ymin,
                         float ymax) {
-    if (!previous || !current) return 0.0f;
-    float y;
-    if (current->isCurve && previous->isCurve) {
-        y = Cubic(previous->value, previous->c1y, current->c0y, current->value, t);
-    } else if (current->isCurve) {
-        y = Quad(previous->value, current->c0y, current->value, t);
-    } else if (previous->isCurve) {
-        y = Quad(previous->value, previous->c1y, current->value, t);
-    } else {
-        return 0.0f;
-    }
-    if (y < ymin) y = ymin;
-    if (y > ymax) y = ymax;
-    return y;
+    return SegmentCurve(previous, current, ymin, ymax).At(t);
 }
 
 namespace {

@@ -9,6 +9,7 @@ struct EngineState {
     float EngineUpdateTime = 1000.0f / 30.0f;     // milliseconds per update
     float LookupStep = 30.0f;                     // ms between samples of a base table
     float OverLifetimeLookupStep = 1.0f;          // ms between samples of an over-lifetime table
+    int CompileThreads = 0;  // threads that fill a long table; 0: one per usable processor, at most 8
     std::function<void(const std::string&)> DebugLog;  // engine debug lines; dropped when unset
 };
 

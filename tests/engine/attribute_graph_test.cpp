@@ -164,6 +164,49 @@ TEST_F(AttributeGraphTest, CompiledTablesEqualInterpolationAtEverySample) {
     }
 }
 
+// Keys as files may hold them: out of order, on the same frame, before 0,
+// with a gap in the list; and tables long enough to be filled by several
+// threads. Every entry is still the value the rule gives at its age.
+TEST_F(AttributeGraphTest, CompiledTablesEqualInterpolationForAnyKeysAndLongTables) {
+    std::mt19937 rng(77);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    Engine().CompileThreads = 3;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::vector<Key> raw;
+        const int count = 2 + int(unit(rng) * 6);
+        for (int i = 0; i < count; ++i) {
+            Key k{unit(rng) * 1.2f - 0.1f, unit(rng) * 30 - 5};
+            if (i > 0 && unit(rng) < 0.2f) k.frame = raw.back().frame;  // same frame as the one before
+            k.curve = unit(rng) < 0.6f ? 1 : 0;
+            k.c0y = unit(rng) * 50 - 20;
+            k.c1y = unit(rng) * 50 - 20;
+            raw.push_back(k);
+        }
+        if (round % 3 != 0)
+            std::sort(raw.begin(), raw.end(), [](const Key& a, const Key& b) { return a.frame < b.frame; });
+        auto keys = MakeKeys(raw);
+        if (round % 4 == 1) keys.insert(keys.begin() + 1, nullptr);
+        const GraphEval shape{-2.0f, 18.0f, true, round % 5 == 2};
+        // Long enough for three threads in the later rounds.
+        const int life = round < 8 ? 1 + int(unit(rng) * 3000) : 700000 + int(unit(rng) * 100000);
+        const auto table = CompileOverLifetimeGraph(keys, shape, float(life));
+        ASSERT_EQ(table->lastframe, life);
+        for (int i = 0; i < life; ++i)
+            ASSERT_EQ(table->changes[size_t(i)], EvaluateGraph(keys, shape, i, float(life))) << "sample " << i;
+        EXPECT_EQ(table->changes.back(), raw.back().value);
+
+        // The same keys as a base graph sampled every millisecond.
+        std::vector<Key> base = raw;
+        for (Key& k : base) k.frame *= 4000;
+        const auto bkeys = MakeKeys(base);
+        const GraphEval bshape{-2.0f, 18.0f, false, false};
+        const auto fine = CompileBaseGraph(bkeys, bshape, OverLifetimeLookupStep(), 0.0f);
+        for (int i = 0; i < fine->lastframe; ++i)
+            ASSERT_EQ(fine->changes[size_t(i)], EvaluateGraph(bkeys, bshape, i)) << "fine sample " << i;
+    }
+}
+
 TEST_F(AttributeGraphTest, TableSizesFollowTheLastKeyInListOrder) {
     const GraphEval shape{0, 2000, false, false};
     EXPECT_EQ(CompileBaseGraph(MakeKeys({{0, 0}, {1000, 1}}), shape, 30, 0)->changes.size(), 35u);
