@@ -194,10 +194,24 @@ ImageHeader CheckBMP(std::span<const uint8_t> b) {
 
 // --- TGA: no signature, so the header itself must be sound ---------------------
 
+struct TGALayout {
+    size_t map_at = 0, map_bytes = 0, pixels_at = 0, pixel_bytes = 0;
+};
+
+// Where the parts of a TGA that passed CheckTGA lie.
+TGALayout LayoutTGA(std::span<const uint8_t> b) {
+    TGALayout t;
+    t.map_at = 18 + size_t(b[0]);
+    t.map_bytes = b[1] == 1 ? size_t(Le16(&b[5])) * size_t((b[7] + 7) / 8) : 0;
+    t.pixels_at = t.map_at + t.map_bytes;
+    t.pixel_bytes = size_t((b[16] + 7) / 8);
+    return t;
+}
+
 ImageHeader CheckTGA(std::span<const uint8_t> b) {
     const ImageFormat f = ImageFormat::TGA;
     if (b.size() < 18) return Refused(ImageVerdict::NotAllowed);
-    const int id_length = b[0], map_type = b[1], type = b[2];
+    const int map_type = b[1], type = b[2];
     const int map_length = Le16(&b[5]), map_bits = b[7];
     const int width = Le16(&b[12]), height = Le16(&b[14]), depth = b[16], descriptor = b[17];
     const bool map_bits_ok = map_bits == 15 || map_bits == 16 || map_bits == 24 || map_bits == 32;
@@ -217,8 +231,7 @@ ImageHeader CheckTGA(std::span<const uint8_t> b) {
     }
     // Without a signature, a file that fails these tests is simply not a TGA.
     if (!ok || (descriptor & 0xC0) != 0) return Refused(ImageVerdict::NotAllowed);
-    const size_t map_bytes = map_type == 1 ? size_t(map_length) * size_t((map_bits + 7) / 8) : 0;
-    if (b.size() < 18 + size_t(id_length) + map_bytes) return Refused(ImageVerdict::BadHeader, f);
+    if (b.size() < LayoutTGA(b).pixels_at) return Refused(ImageVerdict::BadHeader, f);
     return Sized(f, width, height);
 }
 
@@ -309,6 +322,9 @@ Pixmap DecodeChecked(std::span<const uint8_t> bytes, const ImageHeader& header) 
     if (header.format == ImageFormat::JPEG) {
         stripped = JPEGForDecoder(bytes);
         bytes = stripped;
+    } else if (header.format == ImageFormat::TGA) {
+        stripped = TGAForDecoder(bytes);
+        bytes = stripped;
     }
     if (bytes.size() > 0x7FFFFFFF) return {};
     FIMEMORY* mem = FreeImage_OpenMemory(const_cast<BYTE*>(bytes.data()), DWORD(bytes.size()));
@@ -349,6 +365,44 @@ std::vector<uint8_t> JPEGForDecoder(std::span<const uint8_t> bytes) {
     out.reserve(bytes.size());
     const ImageHeader h = WalkJPEG(bytes, [&](size_t at, size_t n) { out.insert(out.end(), &bytes[at], &bytes[at] + n); });
     if (h.verdict != ImageVerdict::Accepted) out.clear();
+    return out;
+}
+
+std::vector<uint8_t> TGAForDecoder(std::span<const uint8_t> bytes) {
+    std::vector<uint8_t> out;
+    const ImageHeader h = CheckTGA(bytes);
+    if (h.verdict != ImageVerdict::Accepted) return out;
+    const TGALayout t = LayoutTGA(bytes);
+    const size_t total = size_t(h.width) * size_t(h.height) * t.pixel_bytes;
+    out.reserve(18 + t.map_bytes + total);
+    out.insert(out.end(), bytes.begin(), bytes.begin() + 18);
+    out[0] = 0;                   // no image id
+    out[2] = uint8_t(bytes[2] & 7);  // the uncompressed form of the same type
+    out.insert(out.end(), bytes.begin() + ptrdiff_t(t.map_at), bytes.begin() + ptrdiff_t(t.pixels_at));
+    const std::span<const uint8_t> data = bytes.subspan(std::min(t.pixels_at, bytes.size()));
+    const size_t end = out.size() + total;
+    if (bytes[2] < 8) {
+        out.insert(out.end(), data.begin(), data.begin() + ptrdiff_t(std::min(total, data.size())));
+    } else {
+        // Packets: a count byte, then one pixel repeated (top bit set) or that
+        // many pixels. What runs past the picture is dropped.
+        size_t pos = 0;
+        while (out.size() < end && pos < data.size()) {
+            const uint8_t packet = data[pos++];
+            const size_t n = std::min(size_t((packet & 0x7F) + 1) * t.pixel_bytes, end - out.size());
+            if (packet & 0x80) {
+                if (pos + t.pixel_bytes > data.size()) break;
+                for (size_t i = 0; i < n; i += t.pixel_bytes)
+                    out.insert(out.end(), data.begin() + ptrdiff_t(pos), data.begin() + ptrdiff_t(pos + t.pixel_bytes));
+                pos += t.pixel_bytes;
+            } else {
+                const size_t copy = std::min(n, data.size() - pos);
+                out.insert(out.end(), data.begin() + ptrdiff_t(pos), data.begin() + ptrdiff_t(pos + copy));
+                pos += copy;
+            }
+        }
+    }
+    out.resize(end, 0);  // a picture cut short ends in black
     return out;
 }
 

@@ -75,8 +75,12 @@ Pixmap DecodeImage(std::span<const uint8_t> bytes, ImageFormats formats = ImageF
 Pixmap DecodeImageFile(const std::string& path, ImageFormats formats = ImageFormats::Allowed,
                        ImageVerdict* verdict = nullptr);
 
-// A JPEG as the gate hands it to the image library: without its metadata
-// segments. Empty when the header is refused.
+// What the gate hands to the image library, where it is not the file itself.
+// A JPEG without its metadata segments. A TGA uncompressed, exactly as long as
+// its header says (cut short: filled with black), without id, footer or
+// extension area: the library's reader runs past its buffers on compressed
+// or short data. Both are empty when the header is refused.
 std::vector<uint8_t> JPEGForDecoder(std::span<const uint8_t> bytes);
+std::vector<uint8_t> TGAForDecoder(std::span<const uint8_t> bytes);
 
 const char* ImageVerdictName(ImageVerdict verdict);

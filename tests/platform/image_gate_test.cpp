@@ -373,6 +373,43 @@ TEST_F(ImageGate, SeedPicturesDecodeAndJPEGMetadataNeverReachesTheLibrary) {
         for (int x = 0; x < a.Width(); ++x) ASSERT_EQ(a.ReadPixel(x, y), b.ReadPixel(x, y));
 }
 
+TEST_F(ImageGate, TGAReachesTheLibraryUncompressedAndExactlyAsLongAsItsHeaderSays) {
+    // The same picture compressed and not: the library gets the same pixel bytes.
+    const Bytes rle = Encode(FIF_TARGA, Converted(FreeImage_ConvertTo24Bits), TARGA_SAVE_RLE);
+    const Bytes raw = Encode(FIF_TARGA, Converted(FreeImage_ConvertTo24Bits));
+    const size_t pixels = 7 * 5 * 3;
+    ASSERT_EQ(rle[2], 10);
+    ASSERT_EQ(raw[2], 2);
+    const Bytes handed = TGAForDecoder(rle);
+    ASSERT_EQ(handed.size(), 18 + pixels);
+    EXPECT_EQ(handed[2], 2);
+    EXPECT_EQ(Bytes(handed.begin() + 18, handed.end()), Bytes(raw.begin() + 18, raw.begin() + 18 + ptrdiff_t(pixels)));
+
+    // Packets that run past the picture or a stream cut short: the library's
+    // reader wrote past its bitmap on such files.
+    const struct {
+        const char* what;
+        Bytes data;
+        std::vector<uint8_t> first_pixels;  // blue, green, red, alpha of pixel 0 and 1
+    } cases[] = {
+        {"one run of 128 over 4 pixels", {0xFF, 1, 2, 3, 4}, {1, 2, 3, 4, 1, 2, 3, 4}},
+        {"raw packet of 128 over 4 pixels", Bytes{0x7F}, {0, 0, 0, 0, 0, 0, 0, 0}},
+        {"cut inside a raw packet", {0x03, 9, 8, 7, 6, 5}, {9, 8, 7, 6, 5, 0, 0, 0}},
+        {"cut inside a run", {0x83, 9, 8}, {0, 0, 0, 0, 0, 0, 0, 0}},
+        {"no data", Bytes{}, {0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes file = TGAHeader(2, 2, 10, 32);
+        file.insert(file.end(), c.data.begin(), c.data.end());
+        const Bytes out = TGAForDecoder(file);
+        ASSERT_EQ(out.size(), 18u + 16u);
+        EXPECT_EQ(Bytes(out.begin() + 18, out.begin() + 26), c.first_pixels);
+        ImageVerdict verdict = ImageVerdict::Unreadable;
+        EXPECT_FALSE(DecodeImage(file, ImageFormats::Allowed, &verdict).IsNull()) << ImageVerdictName(verdict);
+    }
+}
+
 // --- hostile files, each in a process of its own -------------------------------------
 
 struct ProbeResult {
