@@ -1,47 +1,73 @@
 #!/usr/bin/env bash
-# The libFuzzer targets (fuzz/), built with clang in build-fuzz/.
+# The fuzz targets (fuzz/): libFuzzer builds in build-fuzz/ (clang, sanitizers),
+# replay builds in build-replay/ (no sanitizers, run under valgrind).
 #   scripts/fuzz.sh --list                       the targets
-#   scripts/fuzz.sh --corpus                     every target over its corpus once (what CI runs)
+#   scripts/fuzz.sh --corpus                     every target over its corpus once, both ways (what CI runs)
 #   scripts/fuzz.sh TARGET SECONDS [WORKERS]     fuzz one target (WORKERS processes, default 1, at most 4)
+#   scripts/fuzz.sh --replay TARGET [FOLDER...]  replay folders (default: all the target's inputs) under valgrind
 # A long run keeps the inputs it finds in build-fuzz/corpus/TARGET/ and what it
 # breaks in build-fuzz/findings/TARGET/. Keep a finding by fixing the code and
-# adding the input to fuzz/corpus/TARGET/ (or to the target's seed folder).
+# adding the input to fuzz/corpus/TARGET/.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="$here/build-fuzz"
+fuzz="$here/build-fuzz"
+replay="$here/build-replay"
 
-if ! command -v clang++ >/dev/null; then
-  echo "fuzz.sh: clang++ is not installed (scripts/install-deps.sh installs it)" >&2
-  exit 2
-fi
+usage() { sed -n '4,7p' "$0" >&2; exit 2; }
 
-# clang's own tools run under the sanitizer flags while configuring.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
-CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVE_FUZZ=ON >/dev/null
-cmake --build "$build" -j"$(nproc)"
-unset ASAN_OPTIONS
+build_fuzz() {
+  command -v clang++ >/dev/null || { echo "fuzz.sh: clang++ is missing (scripts/install-deps.sh)" >&2; exit 2; }
+  # clang's own tools run under the sanitizer flags while configuring.
+  ASAN_OPTIONS=detect_leaks=0 CC=clang CXX=clang++ \
+    cmake -S "$here" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVE_FUZZ=libfuzzer >/dev/null
+  ASAN_OPTIONS=detect_leaks=0 cmake --build "$fuzz" -j"$(nproc)"
+}
+
+build_replay() {
+  command -v valgrind >/dev/null || { echo "fuzz.sh: valgrind is missing (scripts/install-deps.sh)" >&2; exit 2; }
+  cmake -S "$here" -B "$replay" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVE_FUZZ=replay >/dev/null
+  cmake --build "$replay" -j"$(nproc)"
+}
 
 case "${1:-}" in
   --list)
-    cat "$build/fuzz/targets"
+    build_fuzz >/dev/null
+    cat "$fuzz/fuzz/targets"
     ;;
   --corpus)
-    ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --no-tests=error
+    build_fuzz
+    build_replay
+    ctest --test-dir "$fuzz" --output-on-failure -j"$(nproc)" --no-tests=error
+    ctest --test-dir "$replay" --output-on-failure -j"$(nproc)" --no-tests=error
+    ;;
+  --replay)
+    target="${2:-}"
+    [ -n "$target" ] || usage
+    build_replay
+    folders=("${@:3}")
+    if [ ${#folders[@]} -eq 0 ]; then
+      mapfile -t folders < "$replay/fuzz/$target.corpus"
+      if [ -d "$fuzz/corpus/$target" ]; then folders+=("$fuzz/corpus/$target"); fi
+    fi
+    valgrind -q --error-exitcode=1 --leak-check=no "$replay/fuzz/$target" "${folders[@]}" 2>"$replay/$target.replay.log" \
+      || { grep -B2 -A20 "==[0-9]*==" "$replay/$target.replay.log" | head -60; exit 1; }
+    echo "no errors (log: $replay/$target.replay.log)"
     ;;
   ""|-*)
-    sed -n '2,8p' "$0" >&2
-    exit 2
+    usage
     ;;
   *)
     target="$1"
-    seconds="${2:?how many seconds?}"
+    seconds="${2:-}"
+    [ -n "$seconds" ] || usage
     workers="${3:-1}"
     if [ "$workers" -gt 4 ]; then workers=4; fi
-    bin="$build/fuzz/$target"
+    build_fuzz
+    bin="$fuzz/fuzz/$target"
     [ -x "$bin" ] || { echo "fuzz.sh: no target $target" >&2; exit 2; }
-    mapfile -t seeds < "$build/fuzz/$target.corpus"
-    work="$build/corpus/$target"
-    findings="$build/findings/$target"
+    mapfile -t seeds < "$fuzz/fuzz/$target.corpus"
+    work="$fuzz/corpus/$target"
+    findings="$fuzz/findings/$target"
     mkdir -p "$work" "$findings"
     dict=()
     if [ -f "$here/fuzz/$target.dict" ]; then dict=(-dict="$here/fuzz/$target.dict"); fi

@@ -9,7 +9,7 @@ packages=(
   libwxgtk3.2-dev libfreeimage-dev libminizip-dev zlib1g-dev libxml2-dev libgl-dev
   libgl1-mesa-dri librsvg2-common fonts-dejavu-core
   xvfb xauth mesa-utils
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev valgrind
 )
 
 missing=()

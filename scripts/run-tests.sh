@@ -15,5 +15,6 @@ timeout 2400 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir "$build" --output-on-failure --timeout 300 -j"$jobs" --no-tests=error
 # The benchmarks must still build and run (one short pass; figures are not judged here).
 "$build/bench/ve_bench" --benchmark_min_time=0.01 --benchmark_filter='BM_RandomBetween' >/dev/null
-# Each fuzz target over its corpus once: deterministic, a few seconds.
+# Each fuzz target over its corpus once, under the sanitizers and under
+# valgrind: deterministic, a few seconds.
 "$here/scripts/fuzz.sh" --corpus
