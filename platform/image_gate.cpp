@@ -174,11 +174,14 @@ ImageHeader CheckBMP(std::span<const uint8_t> b) {
         height = Le16(&b[20]);
         bits = Le16(&b[24]);
     } else if (info == 40 || info == 52 || info == 56 || info == 64 || info == 108 || info == 124) {
-        if (b.size() < 14 + 40) return Refused(ImageVerdict::BadHeader, f);
+        if (b.size() < 14 + size_t(info)) return Refused(ImageVerdict::BadHeader, f);
         width = int32_t(Le32(&b[18]));
         height = int32_t(Le32(&b[22]));
         bits = Le16(&b[28]);
         compression = Le32(&b[30]);
+        // Colour masks follow the shortest header; the decoder would take
+        // whatever its memory held for missing ones.
+        if (compression == 3 && info == 40 && b.size() < 14 + 40 + 12) return Refused(ImageVerdict::BadHeader, f);
         height = height < 0 ? -height : height;  // negative: rows stored top first
     } else {
         return Refused(ImageVerdict::BadHeader, f);

@@ -109,7 +109,7 @@ Bytes Text(const char (&s)[N]) {
     return b;
 }
 
-Bytes Cut(Bytes b, size_t n) {
+Bytes Resized(Bytes b, size_t n) {
     b.resize(n);
     return b;
 }
@@ -134,7 +134,7 @@ TEST_F(ImageGate, HeadersAreJudgedBeforeAnyPixel) {
         {"png 0 wide", PNGHeader(0, 1), ImageVerdict::BadHeader},
         {"png 16-bit palette", PNGHeader(8, 8, 16, 3), ImageVerdict::BadHeader},
         {"png without IHDR first", PNGHeader(8, 8, 8, 6, "tEXt"), ImageVerdict::BadHeader},
-        {"png signature alone", Cut(PNGHeader(1, 1), 8), ImageVerdict::BadHeader},
+        {"png signature alone", Resized(PNGHeader(1, 1), 8), ImageVerdict::BadHeader},
         // JPEG: the frame header decides; what the decoder cannot do is refused
         {"jpeg 16384 x 1", JPEGHeader(16384, 1), ImageVerdict::Accepted},
         {"jpeg 65500 x 65500", JPEGHeader(65500, 65500), ImageVerdict::TooLarge},
@@ -157,6 +157,9 @@ TEST_F(ImageGate, HeadersAreJudgedBeforeAnyPixel) {
         {"bmp embedded jpeg", BMPHeader(8, 8, 24, 4), ImageVerdict::BadHeader},
         {"bmp rle8 at 24 bits", BMPHeader(8, 8, 24, 1), ImageVerdict::BadHeader},
         {"bmp unknown header size", BMPHeader(8, 8, 24, 0, 20), ImageVerdict::BadHeader},
+        {"bmp header cut short", BMPHeader(8, 8, 24, 0, 124), ImageVerdict::BadHeader},
+        {"bmp masks missing", BMPHeader(8, 8, 16, 3), ImageVerdict::BadHeader},
+        {"bmp masks present", Resized(BMPHeader(8, 8, 16, 3), 66), ImageVerdict::Accepted},
         // TGA has no signature: a header that is not one is another format
         {"tga 16384 x 1", TGAHeader(16384, 1), ImageVerdict::Accepted},
         {"tga 65535 x 65535", TGAHeader(65535, 65535), ImageVerdict::TooLarge},
@@ -165,7 +168,7 @@ TEST_F(ImageGate, HeadersAreJudgedBeforeAnyPixel) {
         {"tga mapped", TGAHeader(8, 8, 1, 8, 1, 16), ImageVerdict::Accepted},
         {"tga mapped without a map", TGAHeader(8, 8, 1, 8, 0, 0), ImageVerdict::NotAllowed},
         {"tga interleaved", TGAHeader(8, 8, 2, 32, 0, 0, 0x40), ImageVerdict::NotAllowed},
-        {"tga map cut short", Cut(TGAHeader(8, 8, 1, 8, 1, 16), 18 + 16 * 3 - 1), ImageVerdict::BadHeader},
+        {"tga map cut short", Resized(TGAHeader(8, 8, 1, 8, 1, 16), 18 + 16 * 3 - 1), ImageVerdict::BadHeader},
         // formats the image library reads but the gate never hands on
         {"xpm", Text("/* XPM */\nstatic char *x[] = {\"1 1 1 1\",\"a c #000\",\"a\"};\n"), ImageVerdict::NotAllowed},
         {"gif", Text("GIF89a\x01\x00\x01\x00\x00\x00\x00;"), ImageVerdict::NotAllowed},
