@@ -19,6 +19,7 @@ public:
     void DrawRectangle(int, int, int, int) override { ++calls; }
     void DrawCircle(int, int, int) override { ++calls; }
     void DrawText(const std::string& text, int, int) override { calls += (long long)text.size(); }
+    void GradientFillLinear(int, int, int, int, const GraphColour&, const GraphColour&) override { ++calls; }
 };
 
 void BM_PaintFortyKeyGraph(benchmark::State& state) {

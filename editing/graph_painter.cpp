@@ -43,6 +43,18 @@ void RecordingGraphPainter::DrawText(const std::string& text, int x, int y) {
     ops.push_back(std::move(op));
 }
 
+void RecordingGraphPainter::GradientFillLinear(int x, int y, int width, int height, const GraphColour& from,
+                                               const GraphColour& to) {
+    PaintOp op = Base(PaintOp::Gradient);
+    op.x = x;
+    op.y = y;
+    op.width = width;
+    op.height = height;
+    op.from = from;
+    op.to = to;
+    ops.push_back(std::move(op));
+}
+
 std::vector<PaintOp> RecordingGraphPainter::Of(PaintOp::Kind kind) const {
     std::vector<PaintOp> found;
     for (const PaintOp& op : ops) {

@@ -1,7 +1,7 @@
 #pragma once
-// The few drawing calls the graph view makes, so that it paints on the GUI
-// toolkit's device context in the editor and on a recorder in tests and
-// benchmarks. Coordinates are whole pixels, y downward.
+// The few drawing calls the graph view and the colour band make, so that
+// they paint on the GUI toolkit's device context in the editor and on a
+// recorder in tests and benchmarks. Coordinates are whole pixels, y downward.
 #include <string>
 #include <vector>
 
@@ -41,14 +41,19 @@ public:
     virtual void DrawRectangle(int x, int y, int width, int height) = 0;
     virtual void DrawCircle(int x, int y, int radius) = 0;
     virtual void DrawText(const std::string& text, int x, int y) = 0;
+    // Fills the rectangle, without an outline, from `from` at its left edge to
+    // `to` at its right.
+    virtual void GradientFillLinear(int x, int y, int width, int height, const GraphColour& from,
+                                    const GraphColour& to) = 0;
 };
 
 // Records every drawing call with the pen, brush and text colour it was made with.
 struct PaintOp {
-    enum Kind { Line, Rectangle, Circle, Text } kind = Line;
+    enum Kind { Line, Rectangle, Circle, Text, Gradient } kind = Line;
     int x = 0, y = 0;
     int x2 = 0, y2 = 0;          // Line: the end point
-    int width = 0, height = 0;   // Rectangle
+    int width = 0, height = 0;   // Rectangle, Gradient
+    GraphColour from, to;        // Gradient
     int radius = 0;              // Circle
     std::string text;            // Text
     GraphPen pen;
@@ -71,6 +76,8 @@ public:
     void DrawRectangle(int x, int y, int width, int height) override;
     void DrawCircle(int x, int y, int radius) override;
     void DrawText(const std::string& text, int x, int y) override;
+    void GradientFillLinear(int x, int y, int width, int height, const GraphColour& from,
+                            const GraphColour& to) override;
 
     // The recorded calls of one kind drawn with a pen of the given colour.
     std::vector<PaintOp> With(PaintOp::Kind kind, const GraphColour& pencolour) const;

@@ -21,6 +21,11 @@ void WxGraphPainter::DrawRectangle(int x, int y, int width, int height) { dc_.Dr
 void WxGraphPainter::DrawCircle(int x, int y, int radius) { dc_.DrawCircle(x, y, radius); }
 void WxGraphPainter::DrawText(const std::string& text, int x, int y) { dc_.DrawText(wxString::FromUTF8(text), x, y); }
 
+void WxGraphPainter::GradientFillLinear(int x, int y, int width, int height, const GraphColour& from,
+                                        const GraphColour& to) {
+    dc_.GradientFillLinear(wxRect(x, y, width, height), ToWx(from), ToWx(to), wxEAST);
+}
+
 void WxGraphScrollBar::SetScrollbar(int position, int thumbsize, int range, int pagesize, bool refresh) {
     if (bar_) bar_->SetScrollbar(position, thumbsize, range, pagesize, refresh);
 }

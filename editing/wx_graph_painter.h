@@ -21,6 +21,8 @@ public:
     void DrawRectangle(int x, int y, int width, int height) override;
     void DrawCircle(int x, int y, int radius) override;
     void DrawText(const std::string& text, int x, int y) override;
+    void GradientFillLinear(int x, int y, int width, int height, const GraphColour& from,
+                            const GraphColour& to) override;
 
 private:
     wxDC& dc_;
