@@ -44,6 +44,8 @@ EffectPreview::~EffectPreview() {
 void EffectPreview::oninit() {
     // The canvas paints every pixel itself; erasing would only flicker.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    // Idle events drive the redraw while the preview plays (see StartMainWindow).
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
     timer.SetOwner(this, kPreviewTimerId);
     statustimer.SetOwner(this, kPreviewStatusTimerId);
 
@@ -75,7 +77,10 @@ void EffectPreview::oninit() {
 
 void EffectPreview::OnPaint(wxPaintEvent&) {
     // Render passes draw from the timer; painting only validates the window.
+    // What was on screen may be gone (the window was covered): the next pass
+    // draws again.
     wxPaintDC dc(this);
+    damaged_ = true;
 }
 
 int EffectPreview::PixelWidth() const { return int(std::lround(GetClientSize().x * GetContentScaleFactor())); }
@@ -91,15 +96,28 @@ bool EffectPreview::Drawable() const {
     return cw > 0 && ch > 0 && IsShownOnScreen();
 }
 
+EffectPreview::ShownFrame EffectPreview::Showing() const {
+    ShownFrame f;
+    f.w = cw, f.h = ch;
+    f.red = clsred, f.green = clsgreen, f.blue = clsblue;
+    f.checker = usechecker, f.picture = UsePicture;
+    f.image = BackgroundPicture.get();
+    f.x = pm->Origin_X, f.y = pm->Origin_Y, f.zoom = pm->Origin_Z;
+    f.oldx = pm->Old_Origin_X, f.oldy = pm->Old_Origin_Y, f.oldzoom = pm->Old_Origin_Z;
+    f.angle = pm->angle, f.oldangle = pm->oldangle;
+    f.particles = pm->GetParticlesInUse() > 0;
+    return f;
+}
+
+bool EffectPreview::FrameChanges() const {
+    if (paused) return false;
+    // Particles move between any two passes; without them only the rest counts.
+    const ShownFrame now = Showing();
+    return !shown_valid_ || now.particles || !(now == shown_);
+}
+
 void EffectPreview::render() {
     if (stopdrawing) return;
-
-    bool draw = Drawable() && GLMax2D().SetGraphics(this);
-    if (draw) {
-        SetCurrentRenderer(&GLMax2D());
-        GLMax2D().SetVirtualResolution(float(cw), float(ch));
-        GLMax2D().SetViewport(0, 0, cw, ch);
-    }
 
     Stage.Update();
     for (int i = 0; i < Stage.getFrameTicks(); ++i) {
@@ -107,7 +125,16 @@ void EffectPreview::render() {
         pm->Update();
     }
 
-    if (paused || !draw) return;
+    if (paused || !Drawable()) return;
+    if (!damaged_ && !FrameChanges()) {
+        // The frame on screen is the one this pass would draw.
+        currentfps = Stage.GetFps();
+        return;
+    }
+    if (!GLMax2D().SetGraphics(this)) return;
+    SetCurrentRenderer(&GLMax2D());
+    GLMax2D().SetVirtualResolution(float(cw), float(ch));
+    GLMax2D().SetViewport(0, 0, cw, ch);
 
     Renderer2D& r = GLMax2D();
     r.SetClsColor(clsred, clsgreen, clsblue);
@@ -124,6 +151,9 @@ void EffectPreview::render() {
     }
     pm->DrawParticles(float(Stage.getTween()), 0);
     currentfps = Stage.GetFps();
+    shown_ = Showing();
+    shown_valid_ = true;
+    damaged_ = false;
 
     MainWindow* win = mainwindow();
     r.Flip(win ? win->settings.syncrefreshrate : 0);
@@ -149,7 +179,9 @@ void EffectPreview::restarteffect(float x, float y) {
 }
 
 void EffectPreview::ontick(wxTimerEvent&) {
-    if (!stopdrawing) Refresh(false);
+    // A repaint only when the picture changes: a repaint that reached
+    // OnPaint would itself ask for one more pass.
+    if (!stopdrawing && FrameChanges()) Refresh(false);
     render();
 }
 
@@ -163,7 +195,8 @@ void EffectPreview::onstatustick(wxTimerEvent&) {
 }
 
 void EffectPreview::onIdle(wxIdleEvent& event) {
-    if (stopdrawing) return;
+    // While nothing changes, the loop may wait for the next timer tick.
+    if (stopdrawing || !FrameChanges()) return;
     Refresh(false);
     event.RequestMore();
 }

@@ -73,6 +73,15 @@ public:
     // divided by the manager's zoom.
     wxRealPoint EffectPosition(const wxPoint& pixels) const;
 
+    // A pass that would show exactly the frame already on screen (no
+    // particles then or now, the same size, background and camera, nothing
+    // painted over it) runs its updates but neither draws nor swaps, and the
+    // canvas asks for no repaint or idle events for it. Whatever else changes
+    // the picture calls RedrawNextPass.
+    void RedrawNextPass() { damaged_ = true; }
+    // True when the next pass would change what is on screen (paused: never).
+    bool FrameChanges() const;
+
     // GraphicsTarget: the shared context on this canvas.
     bool MakeCurrent() override;
     void Present() override { SwapBuffers(); }
@@ -82,4 +91,17 @@ public:
 private:
     void onCaptureLost(wxMouseCaptureLostEvent& event);
     bool Drawable() const;
+
+    // What a drawn pass showed, as far as it can differ from another pass.
+    struct ShownFrame {
+        int w = 0, h = 0, red = 0, green = 0, blue = 0, checker = 0, picture = 0;
+        const RendererImage* image = nullptr;
+        float x = 0, y = 0, zoom = 0, oldx = 0, oldy = 0, oldzoom = 0, angle = 0, oldangle = 0;
+        bool particles = false;
+        bool operator==(const ShownFrame&) const = default;
+    };
+    ShownFrame Showing() const;
+    ShownFrame shown_;
+    bool shown_valid_ = false;
+    bool damaged_ = true;  // painted over, or asked to redraw
 };

@@ -198,8 +198,18 @@ void OpenStartupLibraries(MainWindow& window, const std::vector<std::string>& ar
     (void)StartupLibraryArguments(args);
 }
 
+namespace {
+constexpr long kUpdateUIInterval = 50;  // ms
+}  // namespace
+
 MainWindow* StartMainWindow(const std::vector<std::string>& args, wxWeakRef<wxSplashScreen>* splash) {
     wxInitAllImageHandlers();
+    // The preview's 1 ms timer ends an idle round a thousand times a second:
+    // idle events go only to the windows that ask for them (the preview), and
+    // menus and tools are brought up to date at most every 50 ms, not through
+    // every control of the main window each time.
+    wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+    wxUpdateUIEvent::SetUpdateInterval(kUpdateUIInterval);
     auto* window = new MainWindow(nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                   wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN);
     // No library is open yet: its name is empty.

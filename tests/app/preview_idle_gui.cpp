@@ -1,0 +1,185 @@
+// An idle preview costs almost nothing: a pass that would show exactly the
+// frame already on screen runs its updates but neither draws nor swaps, and
+// the canvas stops asking for repaints and idle events. Anything that changes
+// the picture (particles, background, camera, size, a repaint of the window)
+// brings the drawing back.
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+
+#include <functional>
+#include <memory>
+
+#include "app/effect_preview.h"
+#include "engine/engine_state.h"
+#include "engine/particle_manager.h"
+#include "platform/clock.h"
+#include "platform/gl_renderer.h"
+#include "support/wx_test.h"
+
+namespace {
+
+class CountingPreview : public EffectPreview {
+public:
+    CountingPreview(wxWindow* parent, Clock& clock) : EffectPreview(parent, wxID_ANY, wxDefaultPosition, wxSize(96, 64), clock) {}
+    void Present() override {
+        ++swaps;
+        EffectPreview::Present();
+    }
+    int swaps = 0;
+};
+
+class PreviewIdleGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetEngineState();
+        frame_ = new wxFrame(nullptr, wxID_ANY, "preview");
+        preview_ = new CountingPreview(frame_, clock_);
+        // Passes are run by the tests alone.
+        preview_->timer.Stop();
+        preview_->statustimer.Stop();
+        frame_->SetClientSize(96, 64);
+        frame_->Show();
+        ASSERT_TRUE(WaitShown(preview_, 96, 64));
+        ASSERT_TRUE(WaitSized(96));
+        PumpEvents();
+        asserts_ = WxTestAssertCount();
+    }
+    void TearDown() override {
+        EXPECT_EQ(WxTestAssertCount(), asserts_) << "wx asserted";
+        if (GLMax2D().Target() == preview_) GLMax2D().SetGraphics(nullptr);
+        frame_->Destroy();
+        PumpEvents();
+        ResetEngineState();
+    }
+
+    // Until the canvas has had its size event (later than its size on GTK).
+    bool WaitSized(int width) {
+        for (int i = 0; i < 2000 && preview_->cw != width; ++i) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(1);
+        }
+        return preview_->cw == width;
+    }
+    // Passes one update period apart; the number of them that swapped.
+    int Passes(int n) {
+        const int before = preview_->swaps;
+        for (int i = 0; i < n; ++i) {
+            clock_.Advance(34);
+            preview_->render();
+        }
+        return preview_->swaps - before;
+    }
+    // Draws until nothing changes any more.
+    void Settle() {
+        for (int i = 0; i < 5 && Passes(1) > 0; ++i) {
+        }
+        ASSERT_EQ(Passes(3), 0) << "the preview does not settle";
+    }
+
+    FakeClock clock_{1000};
+    wxFrame* frame_ = nullptr;
+    CountingPreview* preview_ = nullptr;
+    int asserts_ = 0;
+};
+
+TEST_F(PreviewIdleGuiTest, AnUnchangedFrameIsNeitherDrawnNorSwappedButTheUpdatesRun) {
+    EXPECT_GE(Passes(1), 1) << "the first pass draws";
+    Settle();
+    const float clock = preview_->pm->CURRENT_TIME;
+    EXPECT_EQ(Passes(30), 0);
+    EXPECT_GT(preview_->pm->CURRENT_TIME, clock + 900) << "the fixed-rate updates go on";
+    EXPECT_FALSE(preview_->FrameChanges());
+    wxIdleEvent idle;
+    preview_->onIdle(idle);
+    EXPECT_FALSE(idle.MoreRequested()) << "an idle preview lets the loop wait";
+}
+
+TEST_F(PreviewIdleGuiTest, WhatChangesThePictureIsDrawnOnce) {
+    EffectPreview* p = preview_;
+    // Content changes also bring back repaint requests; a repaint of the
+    // window or an explicit request only has the next pass draw.
+    const struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool content;
+    } cases[] = {
+        {"background colour", [p] { p->clsred = 90; }, true},
+        {"checker", [p] { p->usechecker = 1; }, true},
+        {"picture",
+         [p] {
+             Pixmap pixels(4, 4);
+             pixels.Clear(0xFF336699);
+             p->BackgroundPicture = RendererImage::FromPixmap(pixels);
+             p->UsePicture = 1;
+         },
+         true},
+        {"zoom", [p] { p->pm->SetOrigin_Z(2); }, true},
+        {"camera", [p] { p->pm->SetOrigin(5, 0, 2); }, true},
+        {"asked for", [p] { p->RedrawNextPass(); }, false},
+        {"repainted",
+         [p] {
+             p->Refresh(false);
+             p->Update();
+             PumpEvents();
+         },
+         false},
+        {"resized",
+         [this] {
+             frame_->SetClientSize(120, 80);
+             EXPECT_TRUE(WaitSized(120));
+         },
+         true},
+    };
+    Passes(1);
+    Settle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(preview_->FrameChanges(), c.content);
+        EXPECT_GE(Passes(1), 1);
+        Settle();
+    }
+}
+
+TEST_F(PreviewIdleGuiTest, ParticlesAreDrawnEveryPassAndTheirEndOnce) {
+    Passes(1);
+    Settle();
+    veParticle* particle = preview_->pm->GrabParticle(nullptr, 0, 0);
+    ASSERT_NE(particle, nullptr);
+    EXPECT_TRUE(preview_->FrameChanges());
+    wxIdleEvent idle;
+    preview_->onIdle(idle);
+    EXPECT_TRUE(idle.MoreRequested()) << "a playing preview keeps the loop running";
+    EXPECT_EQ(Passes(5), 5);
+
+    // The editor sends idle events only to the windows that ask (start-up);
+    // the preview is one of them.
+    wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+    int idles = 0;
+    preview_->Bind(wxEVT_IDLE, [&idles](wxIdleEvent& e) {
+        ++idles;
+        e.Skip();
+    });
+    wxTheApp->ProcessIdle();
+    wxIdleEvent::SetMode(wxIDLE_PROCESS_ALL);
+    EXPECT_GT(idles, 0);
+
+    preview_->pm->ReleaseParticle(particle);
+    EXPECT_EQ(Passes(1), 1) << "the frame without them";
+    EXPECT_EQ(Passes(5), 0);
+}
+
+TEST_F(PreviewIdleGuiTest, APausedPreviewDrawsNothingWhateverChanges) {
+    Passes(1);
+    Settle();
+    preview_->paused = 1;
+    veParticle* particle = preview_->pm->GrabParticle(nullptr, 0, 0);
+    preview_->clsgreen = 200;
+    EXPECT_FALSE(preview_->FrameChanges());
+    EXPECT_EQ(Passes(5), 0);
+    preview_->paused = 0;
+    EXPECT_EQ(Passes(2), 2);
+    preview_->pm->ReleaseParticle(particle);
+}
+
+}  // namespace
