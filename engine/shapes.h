@@ -55,6 +55,9 @@ public:
     int smallindex = 0, largeindex = 0;
     int selected = 0;
     int freshsave = 0;
+    // The name under which the editor's working file holds exactly these
+    // pixels; empty when it holds none (a save then encodes the shape).
+    std::string workingname;
     float Max_Radius = 0;
 
     // Builds a shape from an image loaded straight from the source; null when

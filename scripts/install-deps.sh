@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libwxgtk3.2-dev libfreeimage-dev libminizip-dev zlib1g-dev libxml2-dev libgl-dev
-  libgl1-mesa-dri librsvg2-common fonts-dejavu-core
+  libgl1-mesa-dri librsvg2-common fonts-dejavu-core locales
   xvfb xauth mesa-utils
   clang-14 libclang-rt-14-dev valgrind
 )

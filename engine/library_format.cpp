@@ -1,0 +1,252 @@
+#include "engine/library_format.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/engine_state.h"
+#include "platform/text_format.h"
+
+namespace n = libxml_names;
+
+// clang-format off
+const FieldAttribute<veEffect> kEffectAttributes[16] = {
+    {"TYPE", &veEffect::class_},
+    {"EMITATPOINTS", &veEffect::emitatpoints},
+    {"MAXGX", &veEffect::mgx},
+    {"MAXGY", &veEffect::mgy},
+    {"EMISSION_TYPE", &veEffect::emissiontype},
+    {"ELLIPSE_ARC", nullptr, &veEffect::ellipsearc},
+    {"EFFECT_LENGTH", &veEffect::effectlength},
+    {"UNIFORM", &veEffect::lockaspect},
+    {"NAME", nullptr, nullptr, true},
+    {"HANDLE_CENTER", &veEffect::handlecenter},
+    {"HANDLE_X", &veEffect::handlex},
+    {"HANDLE_Y", &veEffect::handley},
+    {"TRAVERSE_EDGE", &veEffect::traverseedge},
+    {"END_BEHAVIOUR", &veEffect::endbehaviour},
+    {"DISTANCE_SET_BY_LIFE", &veEffect::distancesetbylife},
+    {"REVERSE_SPAWN_DIRECTION", &veEffect::reversespawn},
+};
+
+const FieldAttribute<veEmitter> kEmitterAttributes[24] = {
+    {"HANDLE_X", &veEmitter::handlex},
+    {"HANDLE_Y", &veEmitter::handley},
+    {"BLENDMODE", &veEmitter::blendmode},
+    {"RELATIVE", &veEmitter::particlesrelative},
+    {"RANDOM_COLOR", &veEmitter::randomcolor},
+    {"SINGLE_PARTICLE", &veEmitter::singleparticle},
+    // The manager has nine particle layers; anything else would name none.
+    {"LAYER", &veEmitter::zlayer, nullptr, false, false, 0, kEffectZLayers - 1},
+    {"NAME", nullptr, nullptr, true},
+    {"ANIMATE", &veEmitter::animate},
+    {"ANIMATE_ONCE", &veEmitter::once},
+    {"FRAME", &veEmitter::frame},
+    {"RANDOM_START_FRAME", &veEmitter::randomstartframe},
+    {"ANIMATION_DIRECTION", &veEmitter::animationdirection},
+    {"UNIFORM", &veEmitter::uniform},
+    {"ANGLE_TYPE", &veEmitter::angletype, nullptr, false, true},
+    {"ANGLE_OFFSET", &veEmitter::angleoffset, nullptr, false, true},
+    {"LOCK_ANGLE", &veEmitter::lockedangle, nullptr, false, true},
+    {"ANGLE_RELATIVE", &veEmitter::anglerelative, nullptr, false, true},
+    {"USE_EFFECT_EMISSION", &veEmitter::useeffectemission, nullptr, false, true},
+    {"COLOR_REPEAT", &veEmitter::colorrepeat, nullptr, false, true},
+    {"ALPHA_REPEAT", &veEmitter::alpharepeat, nullptr, false, true},
+    {"ONE_SHOT", &veEmitter::oneshot, nullptr, false, true},
+    {"HANDLE_CENTERED", &veEmitter::handlecenter, nullptr, false, true},
+    {"GROUP_PARTICLES", &veEmitter::groupparticles},
+};
+
+const AnimationAttribute kAnimationAttributes[21] = {
+    {"FRAMES", &veEffect::getframes, &veEffect::setframes},
+    {"WIDTH", &veEffect::getanimwidth, &veEffect::setanimwidth},
+    {"HEIGHT", &veEffect::getanimheight, &veEffect::setanimheight},
+    {"X", &veEffect::getanimx, &veEffect::setanimx},
+    {"Y", &veEffect::getanimy, &veEffect::setanimy},
+    {"SEED", &veEffect::getseed, &veEffect::setseed},
+    {"LOOPED", &veEffect::getlooped, &veEffect::setlooped},
+    {"SEAMLESS"},
+    {"ZOOM", nullptr, nullptr, &veEffect::getzoom, &veEffect::setzoom},
+    {"FRAME_OFFSET", &veEffect::getframeoffset, &veEffect::setframeoffset},
+    {"COLOUR_EXPORT_OPTION"},
+    {"SAVE_EXPORT_OPTION"},
+    {"BORDER_EXPORT_OPTION"},
+    {"TRANSPARENCY_EXPORT_OPTION", nullptr, nullptr, nullptr, nullptr, 1},
+    {"AA_EXPORT_OPTION"},
+    {"FRAMESTEP_EXPORT_OPTION"},
+    {"COLUMNS_EXPORT_OPTION"},
+    {"SPECIFYCOLUMNS_EXPORT_OPTION"},
+    {"CLSRED_EXPORT_OPTION"},
+    {"CLSGREEN_EXPORT_OPTION"},
+    {"CLSBLUE_EXPORT_OPTION"},
+};
+// clang-format on
+
+// --- reading -----------------------------------------------------------------------
+
+int XmlIntAttribute(XmlNode node, const char* name) { return ParseLeadingInt(XmlAttribute(node, name)); }
+float XmlFloatAttribute(XmlNode node, const char* name) { return ParseFloat(XmlAttribute(node, name)); }
+
+template <class T>
+void ReadFieldAttribute(XmlNode node, const FieldAttribute<T>& row, T& target) {
+    if (row.name) {
+        target.SetName(XmlAttribute(node, row.xml));
+        return;
+    }
+    const int v = std::clamp(XmlIntAttribute(node, row.xml), row.lo, row.hi);
+    if (row.int_field) target.*row.int_field = v;
+    else if (row.float_field) target.*row.float_field = float(v);
+}
+template void ReadFieldAttribute(XmlNode, const FieldAttribute<veEffect>&, veEffect&);
+template void ReadFieldAttribute(XmlNode, const FieldAttribute<veEmitter>&, veEmitter&);
+
+void ReadAnimationAttributes(XmlNode node, veEffect& effect) {
+    for (const AnimationAttribute& row : kAnimationAttributes) {
+        bool present = false;
+        const std::string text = XmlAttribute(node, row.xml, &present);
+        if (row.set_int) (effect.*row.set_int)(present ? ParseLeadingInt(text) : row.missing);
+        else if (row.set_float) (effect.*row.set_float)(present ? ParseFloat(text) : float(row.missing));
+    }
+}
+
+void ReadKeyElement(XmlNode node, veAttributeList& keys, bool linear_only) {
+    veAttributeNodePtr key = AppendKey(keys, XmlFloatAttribute(node, n::kFrame), XmlFloatAttribute(node, n::kValue));
+    if (linear_only) return;
+    for (XmlNode c : XmlChildElements(node))
+        if (XmlIsElement(c, n::kCurve))
+            key->SetCurvePoints(XmlFloatAttribute(c, n::kLeftX), XmlFloatAttribute(c, n::kLeftY),
+                                XmlFloatAttribute(c, n::kRightX), XmlFloatAttribute(c, n::kRightY));
+}
+
+namespace {
+template <class Owner, size_t N>
+bool ReadKeyOf(XmlNode node, const std::array<GraphDescriptor<Owner>, N>& table, Owner& owner) {
+    const std::string_view name = XmlName(node);
+    for (const auto& row : table) {
+        if (name != row.info.xml) continue;
+        ReadKeyElement(node, owner.*row.keys, row.info.linear_only);
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
+bool ReadEffectKeyElement(XmlNode node, veEffectGraphs& effect) { return ReadKeyOf(node, kEffectGraphs, effect); }
+bool ReadEmitterKeyElement(XmlNode node, veEmitterGraphs& emitter) {
+    return ReadKeyOf(node, kEmitterGraphs, emitter);
+}
+
+// --- writing -----------------------------------------------------------------------
+
+void WriteIntAttribute(XmlNode node, const char* name, int value) {
+    XmlSetAttribute(node, name, std::to_string(value));
+}
+
+void WriteFloatAttribute(XmlNode node, const char* name, float value) {
+    XmlSetAttribute(node, name, FormatFloatG9(value));
+}
+
+template <class T, size_t N>
+void WriteFieldAttributes(XmlNode node, const FieldAttribute<T> (&table)[N], const T& source) {
+    for (const auto& row : table) {
+        if (row.name) XmlSetAttribute(node, row.xml, source.GetName());
+        else if (row.int_field) WriteIntAttribute(node, row.xml, source.*row.int_field);
+        else if (row.float_field) WriteFloatAttribute(node, row.xml, source.*row.float_field);
+    }
+}
+template void WriteFieldAttributes(XmlNode, const FieldAttribute<veEffect> (&)[16], const veEffect&);
+template void WriteFieldAttributes(XmlNode, const FieldAttribute<veEmitter> (&)[24], const veEmitter&);
+
+namespace {
+template <class Owner, size_t N>
+void WriteKeysOf(XmlNode node, const std::array<GraphDescriptor<Owner>, N>& table, const Owner& owner) {
+    for (const auto& row : table) {
+        for (const veAttributeNodePtr& key : owner.*row.keys) {
+            if (!key) continue;
+            XmlNode k = XmlAddChild(node, row.info.xml);
+            WriteFloatAttribute(k, n::kValue, key->value);
+            WriteFloatAttribute(k, n::kFrame, key->frame);
+            if (!key->isCurve || row.info.linear_only) continue;
+            XmlNode c = XmlAddChild(k, n::kCurve);
+            WriteFloatAttribute(c, n::kLeftX, key->c0x);
+            WriteFloatAttribute(c, n::kLeftY, key->c0y);
+            WriteFloatAttribute(c, n::kRightX, key->c1x);
+            WriteFloatAttribute(c, n::kRightY, key->c1y);
+        }
+    }
+}
+}  // namespace
+
+void WriteEffectKeys(XmlNode node, const veEffectGraphs& effect) { WriteKeysOf(node, kEffectGraphs, effect); }
+void WriteEmitterKeys(XmlNode node, const veEmitterGraphs& emitter) { WriteKeysOf(node, kEmitterGraphs, emitter); }
+
+// --- compiled tables -----------------------------------------------------------------
+
+namespace {
+
+// The most a graph can evaluate to: its largest key value, or its clamp's top
+// where a key is curved (curves are clamped); the empty value without keys.
+double MaxGraphValue(const veAttributeList& keys, const GraphInfo& info) {
+    bool any = false;
+    double best = 0;
+    for (const veAttributeNodePtr& k : keys) {
+        if (!k) continue;
+        double v = k->value;
+        if (k->isCurve && !info.linear_only) v = std::max(v, double(info.ymax));
+        best = any ? std::max(best, v) : v;
+        any = true;
+    }
+    return any ? best : info.empty;
+}
+
+const veAttributeNode* LastKey(const veAttributeList& keys) {
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it)
+        if (*it) return it->get();
+    return nullptr;
+}
+
+// A base table samples from 0 to its last key (in list order), at most to
+// the base table cap.
+double BaseEntries(const veAttributeList& keys, float step) {
+    const veAttributeNode* last = LastKey(keys);
+    if (!last) return 1;
+    const double span = std::isfinite(last->frame) ? std::clamp(double(last->frame), 0.0, double(kMaxBaseTableTime))
+                                                   : double(kMaxBaseTableTime);
+    return span / std::max(1.0, double(step)) + 2;
+}
+
+float StepOf(const GraphInfo& info) { return info.step == GraphStep::Lookup ? LookupStep() : OverLifetimeLookupStep(); }
+
+double EmitterEntries(const veEmitter& em, const veEffect& effect) {
+    double total = 0;
+    double life = (std::max(0.0, MaxGraphValue(em.Keys(kEmitterLife), EmitterGraphInfo(kEmitterLife))) +
+                   std::max(0.0, MaxGraphValue(em.Keys(kEmitterLifeVariation),
+                                               EmitterGraphInfo(kEmitterLifeVariation)))) *
+                  std::max(0.0, MaxGraphValue(effect.Keys(kEffectLife), EffectGraphInfo(kEffectLife)));
+    if (!(life <= kMaxOverLifetimeTableLife)) life = kMaxOverLifetimeTableLife;
+    for (const auto& row : kEmitterGraphs) {
+        const veAttributeList& keys = em.*row.keys;
+        if (row.info.time == GraphTime::OverLifetime)
+            total += keys.empty() ? 1 : life / std::max(1.0, double(OverLifetimeLookupStep())) + 2;
+        else
+            total += BaseEntries(keys, StepOf(row.info));
+    }
+    for (const veEffectPtr& sub : em.effects)
+        if (sub) total += EstimateTableEntries(*sub);
+    return total;
+}
+
+}  // namespace
+
+double EstimateTableEntries(const veEffect& effect) {
+    double total = 0;
+    if (effect.issuper) {
+        for (const veEffectPtr& m : effect.effects)
+            if (m) total += EstimateTableEntries(*m);
+        return total;
+    }
+    for (const auto& row : kEffectGraphs) total += BaseEntries(effect.*row.keys, StepOf(row.info));
+    for (veEntity* c : effect.children)
+        if (const auto* em = dynamic_cast<const veEmitter*>(c)) total += EmitterEntries(*em, effect);
+    return total;
+}
