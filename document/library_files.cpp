@@ -502,6 +502,19 @@ void ReadEffectIcons(tEffect& effect, ByteStream& stream, int64_t* pixel_budget)
                 if (tEffect* t = AsEditorEffect(sub.get())) ReadEffectIcons(*t, stream, pixel_budget);
 }
 
+namespace {
+double& Budget() {
+    static double budget = kLibraryTableBudget;
+    return budget;
+}
+}  // namespace
+
+double LibraryTableBudget() { return Budget(); }
+void SetLibraryTableBudget(double entries) { Budget() = entries; }
+void ResetLibraryTableBudget() { Budget() = kLibraryTableBudget; }
+
+void CompileLibrary(tEffectslibrary& library) { CompileLibrary(library, LibraryTableBudget()); }
+
 void CompileLibrary(tEffectslibrary& library, double budget) {
     auto compile = [&](tEffect& e) {
         const double need = EstimateTableEntries(e);

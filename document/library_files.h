@@ -104,4 +104,11 @@ void ForEachIconVisit(const tEffectslibrary& library, const std::function<void(t
 
 // compile_all on every top-level and folder effect while the library's table
 // budget lasts; an effect beyond it is marked to be compiled when selected.
-void CompileLibrary(tEffectslibrary& library, double budget = kLibraryTableBudget);
+void CompileLibrary(tEffectslibrary& library, double budget);
+void CompileLibrary(tEffectslibrary& library);  // within LibraryTableBudget()
+
+// The table budget of every library read: kLibraryTableBudget unless a test
+// or fuzzing harness set another.
+double LibraryTableBudget();
+void SetLibraryTableBudget(double entries);
+void ResetLibraryTableBudget();

@@ -11,7 +11,15 @@ import zipfile
 import zlib
 
 LIB = 'library/hostile'
+XML = 'library/xml'
 VPA = 'vpa'
+
+
+def entry(name):
+    """An entry dated the same in every run, so that the files only change with the script."""
+    info = zipfile.ZipInfo(name, date_time=(2024, 1, 1, 0, 0, 0))
+    info.compress_type = zipfile.ZIP_DEFLATED
+    return info
 
 
 def chunk(kind, data):
@@ -59,11 +67,11 @@ def library(name, xml=None, entries=None, icons=None):
     """Writes a library: the dot shape, data.xml and, when given, ICONS."""
     path = os.path.join(LIB, name)
     with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
-        for entry, data in (entries if entries is not None else [('dot.png', png(8, 8))]):
-            z.writestr(entry, data)
-        z.writestr('data.xml', xml if xml is not None else data_xml())
+        for name_, data in (entries if entries is not None else [('dot.png', png(8, 8))]):
+            z.writestr(entry(name_), data)
+        z.writestr(entry('data.xml'), xml if xml is not None else data_xml())
         if icons is not None:
-            z.writestr('ICONS', icons)
+            z.writestr(entry('ICONS'), icons)
     return path
 
 
@@ -91,6 +99,7 @@ def nested(depth):
 
 def main():
     os.makedirs(LIB, exist_ok=True)
+    os.makedirs(XML, exist_ok=True)
     os.makedirs(VPA, exist_ok=True)
 
     # A sound library, the base of the rest (and a fuzzing seed).
@@ -115,8 +124,8 @@ def main():
     # A data.xml that inflates to 1 GB (and says so), and one that says it holds 1000 bytes.
     path = os.path.join(LIB, 'data_xml_1gb.eff')
     with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
-        z.writestr('dot.png', png(8, 8))
-        with z.open('data.xml', 'w') as f:
+        z.writestr(entry('dot.png'), png(8, 8))
+        with z.open(entry('data.xml'), 'w') as f:
             f.write(b'<?xml version="1.0"?><EFFECTS>')
             block = b' ' * (1 << 20)
             for _ in range(1024):
@@ -124,8 +133,8 @@ def main():
             f.write(b'</EFFECTS>')
     path = os.path.join(LIB, 'data_xml_lies.eff')
     with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
-        z.writestr('dot.png', png(8, 8))
-        z.writestr('data.xml', b'<EFFECTS>' + b' ' * (64 << 20) + b'</EFFECTS>')
+        z.writestr(entry('dot.png'), png(8, 8))
+        z.writestr(entry('data.xml'), b'<EFFECTS>' + b' ' * (64 << 20) + b'</EFFECTS>')
     patch_sizes(path, 'data.xml', 1000)
     # Half a million tiny elements: a tree of them would take far more than the file.
     library('elements_600000.eff', data_xml(effect(body='<LIFE/>' * 600000)))
@@ -147,6 +156,19 @@ def main():
     at = b.find(b'data.xml') + len('data.xml') + 40
     b[at] ^= 0xFF
     open(path, 'wb').write(bytes(b))
+
+    # The small libraries' "data.xml" on their own: seeds for fuzzing the reader of it.
+    for name in sorted(os.listdir(LIB)):
+        if os.path.getsize(os.path.join(LIB, name)) > 8192:
+            continue
+        try:
+            with zipfile.ZipFile(os.path.join(LIB, name)) as z:
+                xml = z.read('data.xml')
+        except (zipfile.BadZipFile, KeyError, zlib.error):
+            continue
+        if len(xml) <= 65536:
+            with open(os.path.join(XML, name.replace('.eff', '.xml')), 'wb') as f:
+                f.write(xml)
 
     def vpa(name, w, h, n, body, length=None):
         with open(os.path.join(VPA, name), 'wb') as f:
