@@ -1,5 +1,7 @@
 #include "document/ports.h"
 
+#include "document/library_tree.h"
+
 namespace {
 
 class DroppingSink final : public MessageSink {
@@ -23,3 +25,5 @@ MessageSink*& Current() {
 MessageSink& DocumentMessages() { return *Current(); }
 
 void SetDocumentMessages(MessageSink* sink) { Current() = sink ? sink : &Dropping(); }
+
+void LibraryTreeView::RebuildEffectTreeNode(tEffect& effect) { RebuildEffectItems(*this, effect); }

@@ -7,8 +7,14 @@
 #include <vector>
 
 #include "engine/shapes.h"
+#include "platform/pixmap.h"
 
 class tEffect;
+class tEmitter;
+class tFolder;
+class veEffect;
+class veParticleManager;
+struct HistoryTab;
 
 // A handle to an item of the library tree. The tree control owns its items;
 // the document only keeps their handles, and an item's data never owns the
@@ -26,16 +32,72 @@ private:
     void* id_ = nullptr;
 };
 
-// What the document asks of the library tree.
+// What an item of the library tree shows: one folder, effect or emitter. It
+// is held weakly, so an item never keeps an object alive, and an item left
+// behind by an object that is gone reads as empty.
+class TreeItemData {
+public:
+    TreeItemData() = default;
+    TreeItemData(const std::shared_ptr<tFolder>& folder) : folder_(folder) {}
+    TreeItemData(const std::shared_ptr<tEffect>& effect) : effect_(effect) {}
+    TreeItemData(const std::shared_ptr<tEmitter>& emitter) : emitter_(emitter) {}
+
+    std::shared_ptr<tFolder> Folder() const { return folder_.lock(); }
+    std::shared_ptr<tEffect> Effect() const { return effect_.lock(); }
+    std::shared_ptr<tEmitter> Emitter() const { return emitter_.lock(); }
+
+private:
+    std::weak_ptr<tFolder> folder_;
+    std::weak_ptr<tEffect> effect_;
+    std::weak_ptr<tEmitter> emitter_;
+};
+
+// What the document asks of the library tree: the tree control's own
+// operations. Items are built and moved by the module functions of
+// document/library_tree.h over this interface.
 class LibraryTreeView {
 public:
     virtual ~LibraryTreeView() = default;
-    // Makes the item the tree's selection (select false takes the selection off it).
+
+    // The hidden root ("Effects"); never shown and without data.
+    virtual TreeItemId GetRootItem() const = 0;
+    virtual std::vector<TreeItemId> GetChildren(TreeItemId item) const = 0;
+    // Unset handles when there is none.
+    virtual TreeItemId GetItemParent(TreeItemId item) const = 0;
+    virtual TreeItemId GetPrevSibling(TreeItemId item) const = 0;
+    virtual TreeItemId GetNextSibling(TreeItemId item) const = 0;
+
+    // Image -1 shows none.
+    virtual TreeItemId AppendItem(TreeItemId parent, const std::string& text, int image,
+                                  const TreeItemData& data) = 0;
+    // Right after `previous`, or as the first child when `previous` is unset.
+    virtual TreeItemId InsertItem(TreeItemId parent, TreeItemId previous, const std::string& text, int image,
+                                  const TreeItemData& data) = 0;
+    // The item and everything under it.
+    virtual void Delete(TreeItemId item) = 0;
+    virtual void DeleteChildren(TreeItemId item) = 0;
+
+    virtual std::string GetItemText(TreeItemId item) const = 0;
+    virtual void SetItemText(TreeItemId item, const std::string& text) = 0;
+    virtual int GetItemImage(TreeItemId item) const = 0;
+    virtual void SetItemImage(TreeItemId item, int image) = 0;
+    virtual TreeItemData GetItemData(TreeItemId item) const = 0;
+    virtual void SetItemData(TreeItemId item, const TreeItemData& data) = 0;
+
+    // An unset handle when nothing is selected.
+    virtual TreeItemId GetSelection() const = 0;
+    // Makes the item the tree's selection (select false takes the selection
+    // off it). Selecting another item runs the tree's selection handler, as
+    // the tree control does; selecting the selected item does not.
     virtual void SelectItem(TreeItemId item, bool select = true) = 0;
     virtual void Expand(TreeItemId item) = 0;
-    // The effect's item (effect.node) shows the effect from now on: its child
-    // items are deleted and built again from the effect's emitters (or members).
-    virtual void RebuildEffectTreeNode(tEffect& effect) = 0;
+    // Starts in-place editing of the item's label.
+    virtual void EditLabel(TreeItemId item) = 0;
+
+    // The effect's item (effect.node) shows the effect from now on: its data,
+    // its text, and its child items, deleted and built again from the
+    // effect's emitters (or members).
+    virtual void RebuildEffectTreeNode(tEffect& effect);
 };
 
 // The tree's and the shape list's image lists of a library, built over its
@@ -45,11 +107,17 @@ class ParticleImageList {
 public:
     virtual ~ParticleImageList() = default;
     // Empties both image lists.
-    virtual void ClearLists() {}
+    virtual void ClearLists() { smallimages = 0; }
+    // Appends an effect's 16x16 tree icon to the small list; returns its index.
+    virtual int addIcon(const Pixmap& icon) {
+        (void)icon;
+        return smallimages++;
+    }
 
     std::vector<TAnimImagePtr>* shapelist = nullptr;  // the list the image lists were built from
     int folder_icon = 0, effect_icon = 0, supereffect_icon = 0, particle_icon = 0;
     int checkbox_checked_icon = 0, checkbox_unchecked_icon = 0;
+    int smallimages = 0;  // images in the small list
 };
 using ParticleImageListPtr = std::shared_ptr<ParticleImageList>;
 
@@ -72,3 +140,43 @@ public:
 MessageSink& DocumentMessages();
 // Does not take ownership; nullptr restores the dropping sink.
 void SetDocumentMessages(MessageSink* sink);
+
+// The preview as the commands see it: they push copies to play; the preview
+// never reaches back for the selection.
+class PreviewPort {
+public:
+    virtual ~PreviewPort() = default;
+    // The preview's particle manager: copies for the preview and undo
+    // snapshots are bound to it. Null when there is no preview.
+    virtual veParticleManager* PreviewManager() = 0;
+    // The copy playing now; null when none.
+    virtual veEffect* PlayingCopy() = 0;
+    // The copy plays at (x, y) in place of whatever played before.
+    virtual void Play(const std::shared_ptr<veEffect>& copy, float x, float y) = 0;
+};
+
+// What the commands show in the window around them besides the tree and the
+// preview: the title, the History tab, the status bar, the menus and panels
+// a selection fills.
+class EditorView {
+public:
+    virtual ~EditorView() = default;
+    // The title follows the library's name and its changed mark.
+    virtual void SetTitleName() = 0;
+    // The History tab shows the rows (refilled or recoloured); Undo and Redo follow.
+    virtual void ShowHistory(const HistoryTab& tab) = 0;
+    // Status-bar field 0.
+    virtual void ShowStatus(const std::string& text) = 0;
+    // A tree item became the selection: Rename applies to it.
+    virtual void TreeItemSelected() = 0;
+    // The next automatic replay comes a full interval from now (when autoplay is on).
+    virtual void RestartAutoplay() = 0;
+    // The session's selection became an effect (an emitter): the graph panel,
+    // the property tabs, the attribute list, the colour band and the shape
+    // preview show it and the menus follow. With reselect 1 the row the
+    // object remembers is selected again in the attribute list.
+    virtual void ShowEffectSelected(int reselect) = 0;
+    virtual void ShowEmitterSelected(int reselect) = 0;
+    // The Shapes tab lists the library's shapes again.
+    virtual void BuildShapeList() = 0;
+};

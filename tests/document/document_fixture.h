@@ -10,10 +10,11 @@
 #include "document/editor_copies.h"
 #include "document/model.h"
 #include "document/ports.h"
+#include "support/memory_tree.h"
 #include "support/engine_fixture.h"
 
 // Records the document's calls, one text each: "select 7", "expand 7", "rebuild Fire 7".
-class FakeTree final : public LibraryTreeView {
+class FakeTree final : public MemoryTree {
 public:
     std::vector<std::string> calls;
     void SelectItem(TreeItemId item, bool select) override {
