@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "app/editor_particle_manager.h"
-#include "app/main_window.h"
+#include "app/settings.h"
 #include "app/startup.h"
-#include "engine/copies.h"
+#include "document/editor_session.h"
 #include "engine/effect.h"
 #include "engine/engine_state.h"
 #include "engine/particle_manager.h"
@@ -155,27 +155,23 @@ void EffectPreview::render() {
     shown_valid_ = true;
     damaged_ = false;
 
-    MainWindow* win = mainwindow();
-    r.Flip(win ? win->settings.syncrefreshrate : 0);
+    r.Flip(settings ? settings->syncrefreshrate : 0);
 }
 
 void EffectPreview::restarteffect(float x, float y) {
-    MainWindow* win = mainwindow();
-    if (!win || !win->ef) return;
+    if (session) RestartPreview(*session, x, y);
+}
+
+void EffectPreview::Play(const std::shared_ptr<veEffect>& copy, float x, float y) {
     // The playing copy belongs to the preview's manager; edits reach it only
     // through explicit updates, never by sharing the document's effect.
-    effect = CopyEffectDeep(*win->ef, pm.get(), 0);
-    if (!effect) return;
+    effect = copy;
     pm->ClearAll();
+    if (!effect) return;
     pm->AddEffect(effect, 0);
     effect->SetX(x);
     effect->SetY(y);
     effect->Capture();
-    if (win->settings.autoplay != 0 && win->autoplaytimer) {
-        // The next automatic replay comes a full interval after this one.
-        int interval = win->autoplaytimer->GetInterval();
-        win->autoplaytimer->Start(interval > 0 ? interval : win->settings.autoplay, wxTIMER_CONTINUOUS);
-    }
 }
 
 void EffectPreview::ontick(wxTimerEvent&) {
@@ -187,11 +183,11 @@ void EffectPreview::ontick(wxTimerEvent&) {
 
 void EffectPreview::onstatustick(wxTimerEvent&) {
     if (!effect) return;
-    MainWindow* win = mainwindow();
-    if (!win || !win->GetStatusBar()) return;
+    auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxFrame);
+    if (!frame || !frame->GetStatusBar()) return;
     std::string text = PreviewStatusText(pm->GetParticlesInUse(), pm->GetParticlesUnUsed(), currentfps,
-                                         timer.GetInterval(), win->settings.autoplay);
-    win->SetStatusText(wxString::FromUTF8(text), 1);
+                                         timer.GetInterval(), settings ? settings->autoplay : 0);
+    frame->SetStatusText(wxString::FromUTF8(text), 1);
 }
 
 void EffectPreview::onIdle(wxIdleEvent& event) {
@@ -218,8 +214,7 @@ wxRealPoint EffectPreview::EffectPosition(const wxPoint& pixels) const {
 
 void EffectPreview::onMouse(wxMouseEvent& event) {
     wxEventType type = event.GetEventType();
-    MainWindow* win = mainwindow();
-    bool selected = win && win->ef;
+    const bool selected = session && session->ef;
     if (type == wxEVT_LEFT_DOWN) {
         if (Left_mouse_state == 0 && selected) {
             wxRealPoint p = EffectPosition(event.GetPosition());
@@ -250,8 +245,3 @@ void EffectPreview::onCaptureLost(wxMouseCaptureLostEvent&) {
     Left_mouse_state = 0;
 }
 
-MainWindow* EffectPreview::mainwindow() const {
-    for (wxWindow* w = GetParent(); w; w = w->GetParent())
-        if (auto* win = dynamic_cast<MainWindow*>(w)) return win;
-    return nullptr;
-}

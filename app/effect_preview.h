@@ -14,7 +14,8 @@
 #include "platform/gl_renderer.h"
 #include "platform/renderer.h"
 
-class MainWindow;
+class EditorSession;
+class tAppSettings;
 class veEffect;
 class veParticleManager;
 
@@ -52,14 +53,20 @@ public:
     int UsePicture = 0;
     int stopdrawing = 0;
     int currentfps = 0;
+    // Pushed by the window that holds the canvas: the session whose selected
+    // effect a click restarts, and the settings a pass reads. Either may be null.
+    EditorSession* session = nullptr;
+    const tAppSettings* settings = nullptr;
 
     virtual void oninit();
     virtual void OnPaint(wxPaintEvent& event);
     // One render pass.
     virtual void render();
-    // Replaces the playing copy with a fresh copy of the main window's selected
+    // Replaces the playing copy with a fresh copy of the session's selected
     // effect at (x, y); nothing happens while none is selected.
     virtual void restarteffect(float x, float y);
+    // The copy plays alone at (x, y); null plays nothing.
+    virtual void Play(const std::shared_ptr<veEffect>& copy, float x, float y);
 
     void ontick(wxTimerEvent& event);
     void onstatustick(wxTimerEvent& event);
@@ -67,8 +74,6 @@ public:
     void OnSize(wxSizeEvent& event);
     void onMouse(wxMouseEvent& event);
 
-    // The main window this canvas lives in, or null.
-    MainWindow* mainwindow() const;
     // The effect position of a point in canvas pixels: relative to the centre,
     // divided by the manager's zoom.
     wxRealPoint EffectPosition(const wxPoint& pixels) const;

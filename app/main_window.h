@@ -11,13 +11,12 @@
 #include <memory>
 
 #include "app/settings.h"
+#include "app/wx_library_tree.h"
+#include "document/editor_session.h"
 
 class EffectPreview;
-class tEffectslibrary;
-class tFolder;
+class historylist;
 class tGraph;
-class veEffect;
-class veEmitter;
 class wxAuiNotebook;
 class wxAuiNotebookEvent;
 class wxListCtrl;
@@ -25,6 +24,7 @@ class wxMenu;
 class wxMenuBar;
 class wxMenuItem;
 class wxPanel;
+class wxScrollBar;
 class wxScrollEvent;
 class wxSpinEvent;
 class wxToolBar;
@@ -34,12 +34,18 @@ class wxTreeEvent;
 
 inline constexpr int kAutoSaveTimerId = 6129;
 
-class MainWindow : public wxFrame {
+// The frame is the view and the preview of the editor session it holds:
+// commands run on the session and reach the window through those two ports.
+class MainWindow : public wxFrame, public EditorView, public PreviewPort {
 public:
     // Building the frame runs OnInit as its last step.
     MainWindow(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos = wxDefaultPosition,
                const wxSize& size = wxDefaultSize, long style = wxDEFAULT_FRAME_STYLE);
     ~MainWindow() override;
+
+    // --- the editor's state; the fields below name its parts ----------------
+    WxLibraryTree librarytree;  // the tree port over EffectsLibTree
+    EditorSession session{librarytree, *this, *this};
 
     // --- controls ----------------------------------------------------------
     wxTreeCtrl* EffectsLibTree = nullptr;  // id 6001
@@ -59,6 +65,15 @@ public:
     wxBoxSizer* szr_particlelists = nullptr;
     wxBoxSizer* szr_properties = nullptr;
     wxBoxSizer* szr_graph = nullptr;
+    wxBoxSizer* szr_g_main = nullptr;  // "Graph" tab: the graph editor and its scroll bars
+    wxBoxSizer* szr_g_mainrow1 = nullptr;
+    wxBoxSizer* szr_g_mainrow2 = nullptr;
+    wxScrollBar* g_hscrollbar = nullptr;  // id 6059
+    wxScrollBar* g_vscrollbar = nullptr;  // id 6060
+    wxBoxSizer* szr_s_main = nullptr;
+    wxListCtrl* s_shapelist = nullptr;  // id 6039
+    wxBoxSizer* szr_h_main = nullptr;
+    historylist* h_historylist = nullptr;  // id 6125
 
     // --- menus -------------------------------------------------------------
     wxMenuBar* appmenu = nullptr;
@@ -83,7 +98,7 @@ public:
     wxMenuItem* edit_menu_delete = nullptr;
     wxMenuItem* edit_menu_hideemitters = nullptr;
     wxMenuItem* edit_menu_animation = nullptr;
-    int hideemittersstatus = 0;
+    int& hideemittersstatus = session.hideemittersstatus;
 
     wxMenu* edit_menu_popup = nullptr;  // the library tree's pop-up
     wxMenuItem* edit_menu_popup_cut = nullptr;
@@ -169,20 +184,20 @@ public:
     wxToolBarToolBase* toolbar_save = nullptr;
     wxToolBarToolBase* toolbar_export = nullptr;
 
-    // --- document and selection ----------------------------------------------
-    std::shared_ptr<veEffect> ef;      // the selected effect (or the effect of the selected emitter)
-    std::shared_ptr<veEmitter> em;     // the selected emitter
-    std::shared_ptr<veEffect> rootef;  // root effect of the selection
-    std::shared_ptr<tFolder> folder;   // the selected folder
-    int currentvar = 0;                // attribute code being edited
-    wxTreeItemId selectedtreenode;
-    wxTreeItemId selectedtreenodeEffect;
-    int refreshhistorytab = 1;
-    int vetotreeselect = 0;
+    // --- document and selection (the session's) ------------------------------
+    const tEffectPtr& ef = session.ef;          // the selected effect (or the effect of the selected emitter)
+    const tEmitterPtr& em = session.em;         // the selected emitter
+    const tEffectPtr& rootef = session.rootef;  // root effect of the selection
+    const tFolderPtr& folder = session.folder;  // the selected folder
+    int& currentvar = session.currentvar;       // attribute code being edited
+    const TreeItemId& selectedtreenode = session.selectedtreenode;
+    const TreeItemId& selectedtreenodeEffect = session.selectedtreenodeEffect;
+    int& refreshhistorytab = session.refreshhistorytab;
+    int& vetotreeselect = session.vetotreeselect;
     int folder_icon = 0;
-    std::shared_ptr<tEffectslibrary> effectslib;
-    std::shared_ptr<veEffect> effectclip;
-    std::shared_ptr<veEmitter> emitterclip;
+    tEffectslibraryPtr& effectslib = session.effectslib;
+    tEffectPtr& effectclip = session.effectclip;
+    tEmitterPtr& emitterclip = session.emitterclip;
     tAppSettings settings;
     wxTreeItemId draggeditem;
     wxTextValidator numbervalidator;   // numeric-only, shared by the tabs' number fields
@@ -191,7 +206,7 @@ public:
     int autosave = 0;
     int autosaveevery = 5;             // minutes
     wxTimer* autoplaytimer = nullptr;  // id 6130, started by the settings and the preview
-    int dirty = 0;
+    int& dirty = session.dirty;
 
     // --- building ------------------------------------------------------------
     // Runs once, as the last step of building the frame.
@@ -211,6 +226,9 @@ public:
     virtual void updateParticlePropertyTab();
     virtual void updateEffectPropertyTab();
     virtual void updateHistoryTab(int refresh);
+    virtual void assignEffectIcon(tEffect& effect, tEffectslibrary& library);
+    virtual tEffectPtr GetRootEffect(TreeItemId item);
+    virtual void UpdatePreviewEffect(veEffect* previewcopy, veEffect* edited);
     virtual void disableEffectTypes();
     virtual void enableEffectTypes();
     virtual void disableTraverseEdgeSettings();
@@ -220,7 +238,7 @@ public:
 
     // --- file commands -------------------------------------------------------
     virtual void createnewlib();
-    virtual void SetTitleName();
+    void SetTitleName() override;
     virtual void UpdateRecentMenu();
     void OnQuit(wxCommandEvent& event);
     void OnNew(wxCommandEvent& event);
@@ -375,7 +393,30 @@ public:
     void onAutoSave(wxTimerEvent& event);
     void onAutoPlay(wxTimerEvent& event);
 
+    // --- EditorView: what the session's commands show --------------------------
+    void ShowHistory(const HistoryTab& tab) override;
+    void ShowStatus(const std::string& text) override;
+    void TreeItemSelected() override;
+    void RestartAutoplay() override;
+    void ShowEffectSelected(int reselect) override;
+    void ShowEmitterSelected(int reselect) override;
+    void BuildShapeList() override;
+
+    // --- PreviewPort: the preview canvas ------------------------------------------
+    veParticleManager* PreviewManager() override;
+    veEffect* PlayingCopy() override;
+    void Play(const std::shared_ptr<veEffect>& copy, float x, float y) override;
+
 private:
+    // What a selection shows in the parts of the window still to come: the
+    // graph panel greyed until an attribute is chosen, the attribute list
+    // filled with the effect (emitter) rows and the remembered row opened
+    // again, the shape preview and the colour band.
+    void greyGraphPanel();
+    void fillAttributeList(int emitterrows, int reselect);
+    void repaintShapeViews();
+    void fillColourBand();
+
     // The check groups of the Preview menu, in menu order.
     std::array<wxMenuItem*, kPreviewZooms.size()> zoomItems() const;
     std::array<wxMenuItem*, 7> backgroundItems() const;  // BackgroundItem order

@@ -152,6 +152,8 @@ void MainWindow::buildLayout() {
 
     WriteStartupLog("Initialising preview pane");
     PreviewPane = new EffectPreview(this, wxID_ANY);
+    PreviewPane->session = &session;
+    PreviewPane->settings = &settings;
     SetGraphicsDriverEXT(GLSprite2DDriverEXT());
     BindSprite2DDriverEXT();
     szr_right->Add(PreviewPane, 1, wxEXPAND | wxLEFT, 2);
@@ -160,6 +162,7 @@ void MainWindow::buildLayout() {
     EffectsLibTree = new wxTreeCtrl(this, CtrlId::Tree, wxDefaultPosition, wxDefaultSize,
                                     wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_EDIT_LABELS | wxTR_HIDE_ROOT);
     EffectsLibRootNode = EffectsLibTree->AddRoot("Effects");
+    librarytree.ctrl = EffectsLibTree;
     EffectsLibTree->AppendItem(EffectsLibRootNode, "test node");
     EffectsLibAttributesList = new wxListCtrl(this, CtrlId::AttributesList, wxDefaultPosition, wxDefaultSize,
                                               wxLC_REPORT | wxLC_SINGLE_SEL);

@@ -2,32 +2,70 @@
 // the property tabs and the preview commands. Each is connected (or called)
 // already; one that has nothing to act on yet does nothing.
 #include <wx/aui/auibook.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/scrolbar.h>
 #include <wx/spinctrl.h>
 #include <wx/treectrl.h>
 
+#include "app/event_table.h"
+#include "app/history_list.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "document/history_tab.h"
+#include "document/tree_commands.h"
 
 // ---------------------------------------------------------------------------
 // Notebook pages
 
 void MainWindow::layoutgraphtab() {
+    szr_g_main = new wxBoxSizer(wxVERTICAL);
+    szr_g_mainrow1 = new wxBoxSizer(wxHORIZONTAL);
+    szr_g_mainrow2 = new wxBoxSizer(wxHORIZONTAL);
     WriteStartupLog("Initialising graph");
+    // The graph editor panel takes the row's spare room, left of the vertical bar.
+    szr_g_mainrow1->AddStretchSpacer(1);
+    g_vscrollbar = new wxScrollBar(propertygraphpanel, CtrlId::GraphVScroll, wxDefaultPosition, wxDefaultSize,
+                                   wxSB_VERTICAL);
+    szr_g_mainrow1->Add(g_vscrollbar, 0, wxEXPAND);
+    g_hscrollbar = new wxScrollBar(propertygraphpanel, CtrlId::GraphHScroll, wxDefaultPosition, wxDefaultSize,
+                                   wxSB_HORIZONTAL);
+    szr_g_mainrow2->Add(g_hscrollbar, 1, wxEXPAND);
+    szr_g_mainrow2->AddSpacer(17);
+    szr_g_main->Add(szr_g_mainrow1, 1, wxEXPAND);
+    szr_g_main->Add(szr_g_mainrow2, 0, wxEXPAND);
+    propertygraphpanel->SetSizer(szr_g_main);
 }
 void MainWindow::layoutParticleTab() {
     WriteStartupLog("Initialising shape canvas");
     WriteStartupLog("Initialising colourbar");
 }
 void MainWindow::layoutEffecttab() {}
-void MainWindow::layoutshapetab() {}
-void MainWindow::layoutHistoryTab() {}
+void MainWindow::layoutshapetab() {
+    szr_s_main = new wxBoxSizer(wxVERTICAL);
+    s_shapelist = new wxListCtrl(shapelistpanel, CtrlId::ShapeList, wxDefaultPosition, wxSize(525, 325),
+                                 wxLC_ICON | wxLC_EDIT_LABELS);
+    szr_s_main->Add(s_shapelist, 1, wxEXPAND);
+    shapelistpanel->SetSizer(szr_s_main);
+    shapelistpanel->SetAutoLayout(true);
+    s_shapelist->SetBackgroundColour(wxColour(96, 96, 96));
+    s_shapelist->SetTextColour(*wxWHITE);
+}
+
+void MainWindow::layoutHistoryTab() {
+    szr_h_main = new wxBoxSizer(wxVERTICAL);
+    h_historylist = new historylist(historypanel, CtrlId::HistoryList, session, history_menu);
+    szr_h_main->Add(h_historylist, 1, wxEXPAND);
+    historypanel->SetSizer(szr_h_main);
+}
 void MainWindow::disableEffectPropertyTab() {}
 void MainWindow::enableEffectPropertyTab() {}
 void MainWindow::disableParticlePropertyTab() {}
 void MainWindow::enableParticlePropertyTab() {}
 void MainWindow::updateParticlePropertyTab() {}
 void MainWindow::updateEffectPropertyTab() {}
-void MainWindow::updateHistoryTab(int) {}
+void MainWindow::updateHistoryTab(int refresh) { ::updateHistoryTab(session, refresh); }
 void MainWindow::disableEffectTypes() {}
 void MainWindow::enableEffectTypes() {}
 void MainWindow::disableTraverseEdgeSettings() {}
@@ -68,8 +106,8 @@ void MainWindow::onAddEffect(wxCommandEvent&) {}
 void MainWindow::onAddSuperEffect(wxCommandEvent&) {}
 void MainWindow::onAddParticle(wxCommandEvent&) {}
 void MainWindow::onAddFolder(wxCommandEvent&) {}
-void MainWindow::onUndo(wxCommandEvent&) {}
-void MainWindow::onRedo(wxCommandEvent&) {}
+void MainWindow::onUndo(wxCommandEvent&) { ::onUndo(session); }
+void MainWindow::onRedo(wxCommandEvent&) { ::onRedo(session); }
 void MainWindow::onCut(wxCommandEvent&) {}
 void MainWindow::onCopy(wxCommandEvent&) {}
 void MainWindow::onPaste(wxCommandEvent&) {}
@@ -81,9 +119,12 @@ void MainWindow::onHideEmitters(wxCommandEvent&) {}
 void MainWindow::onAnimationControls(wxCommandEvent&) {}
 void MainWindow::onAbout(wxCommandEvent&) {}
 void MainWindow::onHelp(wxCommandEvent&) {}
-void MainWindow::onTabClicked(wxAuiNotebookEvent&) {}
-void MainWindow::onClearHistory(wxCommandEvent&) {}
-void MainWindow::onHistoryNewEffect(wxCommandEvent&) {}
+void MainWindow::onTabClicked(wxAuiNotebookEvent&) {
+    const int page = propertiesNotebook->GetSelection();
+    if (page >= 0) ::onTabClicked(session, propertiesNotebook->GetPageText(size_t(page)).utf8_string());
+}
+void MainWindow::onClearHistory(wxCommandEvent&) { ::onClearHistory(session); }
+void MainWindow::onHistoryNewEffect(wxCommandEvent&) { ::onHistoryNewEffect(session); }
 
 // ---------------------------------------------------------------------------
 // Preview menu
@@ -125,9 +166,20 @@ void MainWindow::onInterpolatedMode(wxCommandEvent&) {}
 // Library tree
 
 void MainWindow::onTreeDeleteItem(wxTreeEvent&) {}
-void MainWindow::onTreeSelect(wxTreeEvent&) {}
-void MainWindow::onTreeRightClick(wxTreeEvent&) {}
-void MainWindow::onTreeLabelEdit(wxTreeEvent&) {}
+void MainWindow::onTreeSelect(wxTreeEvent&) { ::onTreeSelect(session); }
+
+void MainWindow::onTreeRightClick(wxTreeEvent& event) {
+    if (!event.GetItem().IsOk()) return;
+    if (const std::optional<bool> add = ::onTreeRightClick(session, WxLibraryTree::Doc(event.GetItem())))
+        edit_menu_addparticle->Enable(*add);
+    PopupMenu(edit_menu_popup);
+}
+
+void MainWindow::onTreeLabelEdit(wxTreeEvent& event) {
+    if (!::onTreeLabelEdit(session, WxLibraryTree::Doc(event.GetItem()), event.GetLabel().utf8_string(),
+                           event.IsEditCancelled()))
+        event.Veto();
+}
 void MainWindow::onIconClicked(wxTreeEvent&) {}
 void MainWindow::onTreeBeginDrag(wxTreeEvent&) {}
 void MainWindow::onTreeEndDrag(wxTreeEvent&) {}

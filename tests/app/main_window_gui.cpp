@@ -1,11 +1,8 @@
 // The main window as built: menus, toolbar, layout, event connections and the
 // settings it applies and stores.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <wx/aui/auibook.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/spinctrl.h>
@@ -35,7 +32,9 @@
 #include "engine/particle_manager.h"
 #include "platform/resources.h"
 #include "resources/resource_table.h"
+#include "support/private_display.h"
 #include "support/temp_folder.h"
+#include "support/window_shot.h"
 #include "support/wx_test.h"
 
 namespace fs = std::filesystem;
@@ -96,24 +95,6 @@ protected:
     MainWindow* win_ = nullptr;
     std::vector<std::string> trace_;
 };
-
-// Runs the current test again in a child process with an X server of its own,
-// so that simulated keys and screen grabs meet no window of a test running
-// beside it. True in the child, which then does the work.
-bool InPrivateDisplay() {
-    if (std::getenv("VE_PRIVATE_DISPLAY")) return true;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string filter = std::string(info->test_suite_name()) + "." + info->name();
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const std::string cmd = "VE_PRIVATE_DISPLAY=1 timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' '" + self +
-                            "' --gtest_filter=" + filter + " > private.txt 2>&1";
-    const int status = std::system(cmd.c_str());
-    std::ifstream in("private.txt", std::ios::binary);
-    const std::string output(std::istreambuf_iterator<char>(in), {});
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
-    return false;
-}
 
 // Compares a built menu with its rows, recursing into submenus.
 void ExpectMenuMatches(wxMenu* menu, std::span<const MenuRow> rows, const std::string& where) {
@@ -473,17 +454,8 @@ TEST_F(MainWindowGuiTest, ScreenshotOfTheMainWindow) {
     ASSERT_TRUE(WaitShown(win, 600, 400));
     win->PreviewPane->render();
     PumpEvents(10);
-    const wxRect rect = win->GetScreenRect();
-    wxBitmap shot(rect.width, rect.height, 24);
-    {
-        wxScreenDC screen;
-        wxMemoryDC mem(shot);
-        ASSERT_TRUE(mem.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y));
-    }
-    fs::create_directories(VE_ARTEFACT_DIR);
-    const fs::path out = fs::path(VE_ARTEFACT_DIR) / "main_window.png";
-    ASSERT_TRUE(shot.SaveFile(wxString(out.string()), wxBITMAP_TYPE_PNG));
-    EXPECT_GT(fs::file_size(out), 1000u);
+    ASSERT_TRUE(SaveWindowShot(win, "main_window.png").IsOk());
+    EXPECT_GT(fs::file_size(fs::path(VE_ARTEFACT_DIR) / "main_window.png"), 1000u);
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST_F(StartupGuiTest, MainWindowIsTitledAndShown) {
     EXPECT_EQ(win->GetTitle(), "Vantorel Editor v1.34 - ");
     ASSERT_NE(win->GetStatusBar(), nullptr);
     EXPECT_EQ(win->GetStatusBar()->GetFieldsCount(), 2);
-    EXPECT_EQ(win->PreviewPane->mainwindow(), win);
+    EXPECT_EQ(win->PreviewPane->session, &win->session);
     EXPECT_TRUE(splash);
     EXPECT_NE(ErrorImage(), nullptr);
     EXPECT_NE(CheckerImage(), nullptr);

@@ -1,0 +1,84 @@
+// MainWindow as the editor session's view and preview: what the commands
+// show in the window, and the canvas that plays their copies.
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+
+#include "app/effect_preview.h"
+#include "app/history_list.h"
+#include "app/main_window.h"
+#include "document/library_tree.h"
+
+void MainWindow::assignEffectIcon(tEffect& effect, tEffectslibrary& library) {
+    ::assignEffectIcon(librarytree, effect, library);
+}
+
+tEffectPtr MainWindow::GetRootEffect(TreeItemId item) { return ::GetRootEffect(librarytree, item); }
+
+void MainWindow::UpdatePreviewEffect(veEffect* previewcopy, veEffect* edited) {
+    ::UpdatePreviewEffect(session, previewcopy, edited);
+}
+
+// ---------------------------------------------------------------------------
+// EditorView
+
+void MainWindow::ShowHistory(const HistoryTab& tab) {
+    if (h_historylist) h_historylist->ShowRows(tab, szr_h_main->GetSize().GetWidth());
+    if (!tab.hasroot) return;
+    edit_menu_undo->Enable(tab.canundo != 0);
+    edit_menu_redo->Enable(tab.canredo != 0);
+}
+
+void MainWindow::ShowStatus(const std::string& text) {
+    if (GetStatusBar()) SetStatusText(wxString::FromUTF8(text), 0);
+}
+
+void MainWindow::TreeItemSelected() { edit_menu_rename->Enable(true); }
+
+void MainWindow::RestartAutoplay() {
+    if (settings.autoplay == 0 || !autoplaytimer) return;
+    const int interval = autoplaytimer->GetInterval();
+    autoplaytimer->Start(interval > 0 ? interval : settings.autoplay, wxTIMER_CONTINUOUS);
+}
+
+void MainWindow::ShowEffectSelected(int reselect) {
+    greyGraphPanel();
+    effectpropertiespanel->Enable(true);
+    fillAttributeList(0, reselect);
+    particlepropertiespanel->Enable(false);
+    disableParticlePropertyTab();
+    repaintShapeViews();
+    updateEffectPropertyTab();
+    edit_menu_addparticle->Enable(true);
+    preview_menu_createicon->Enable(true);
+}
+
+void MainWindow::ShowEmitterSelected(int reselect) {
+    greyGraphPanel();
+    particlepropertiespanel->Enable(true);
+    fillColourBand();
+    repaintShapeViews();
+    updateParticlePropertyTab();
+    updateEffectPropertyTab();
+    fillAttributeList(1, reselect);
+    edit_menu_addparticle->Enable(false);
+    preview_menu_createicon->Enable(true);
+}
+
+void MainWindow::BuildShapeList() {}
+
+void MainWindow::greyGraphPanel() {}
+void MainWindow::fillAttributeList(int, int) {}
+void MainWindow::repaintShapeViews() {}
+void MainWindow::fillColourBand() {}
+
+// ---------------------------------------------------------------------------
+// PreviewPort
+
+veParticleManager* MainWindow::PreviewManager() { return PreviewPane ? PreviewPane->pm.get() : nullptr; }
+
+veEffect* MainWindow::PlayingCopy() { return PreviewPane ? PreviewPane->effect.get() : nullptr; }
+
+void MainWindow::Play(const std::shared_ptr<veEffect>& copy, float x, float y) {
+    if (PreviewPane) PreviewPane->Play(copy, x, y);
+}

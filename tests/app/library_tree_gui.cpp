@@ -1,0 +1,259 @@
+// The library tree and the History tab in the main window: selections made in
+// the tree control play in the preview, Undo and Redo walk the history
+// through the menu, and the tree mirrors the library after every step.
+#include <gtest/gtest.h>
+#include <wx/aui/auibook.h>
+#include <wx/imaglist.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/treectrl.h>
+#include <wx/wx.h>
+
+#include <memory>
+#include <string>
+
+#include "app/effect_preview.h"
+#include "app/history_list.h"
+#include "app/main_window.h"
+#include "app/menu_tables.h"
+#include "app/prompts.h"
+#include "document/property_edit.h"
+#include "engine/engine_state.h"
+#include "platform/clock.h"
+#include "platform/resources.h"
+#include "resources/resource_table.h"
+#include "support/private_display.h"
+#include "support/session_rig.h"
+#include "support/temp_folder.h"
+#include "support/tree_mirror.h"
+#include "support/window_shot.h"
+#include "support/wx_test.h"
+
+namespace {
+
+class LibraryTreeGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::make_unique<TempWorkingFolder>("ve_tree");
+        ASSERT_TRUE(folder_->ok());
+        RegisterResources(EmbeddedResourceTable());
+        static const bool handlers = (wxInitAllImageHandlers(), true);
+        (void)handlers;
+        asserts_ = WxTestAssertCount();
+        SetSystemClock(&clock);
+        clock.Set(10000);
+        win = new MainWindow(nullptr, wxID_ANY, wxEmptyString);
+        win->PreviewPane->timer.Stop();
+        win->PreviewPane->statustimer.Stop();
+    }
+    void TearDown() override {
+        if (opened_) {
+            EXPECT_TRUE(TreeMirrorsLibrary(win->librarytree, *f.lib));
+        }
+        win->Destroy();
+        PumpEvents();
+        EXPECT_EQ(WxTestAssertCount(), asserts_) << "wx asserted";
+        SetSystemClock(nullptr);
+        ResetEngineState();
+        ClearResources();
+        folder_.reset();
+    }
+
+    void Open() {
+        ReplaceLibrary(win->session, f.lib);
+        opened_ = true;
+    }
+    void Select(TreeItemId item) { win->EffectsLibTree->SelectItem(WxLibraryTree::Wx(item)); }
+    // One edit of the selected effect's global amount, a second after the last.
+    void Edit(float amount) {
+        clock.Advance(1000);
+        win->session.ef->amount_keys[0]->value = amount;
+        FinishLiveEdit(win->session, "Effect amount " + std::to_string(int(amount)));
+    }
+    static float Amount(const veEffect& e) { return e.amount_keys[0]->value; }
+
+    std::unique_ptr<TempWorkingFolder> folder_;
+    int asserts_ = 0;
+    bool opened_ = false;
+    FakeClock clock;
+    FixtureLibrary f;
+    MainWindow* win = nullptr;
+};
+
+TEST_F(LibraryTreeGuiTest, SelectingPlaysACopyAndUndoRedoWalkTheHistory) {
+    Open();
+    EXPECT_TRUE(TreeMirrorsLibrary(win->librarytree, *f.lib));
+    Select(f.flame->node);
+    EXPECT_EQ(win->em, f.flame);
+    EXPECT_EQ(win->ef, f.fire);
+    EXPECT_EQ(win->rootef, f.fire);
+    ASSERT_NE(win->PreviewPane->effect, nullptr);
+    EXPECT_NE(win->PreviewPane->effect, f.fire);
+    EXPECT_EQ(win->PreviewPane->effect->GetName(), "Fire");
+    EXPECT_EQ(win->GetStatusBar()->GetStatusText(0), "Fire > Flame");
+    EXPECT_FALSE(win->edit_menu_addparticle->IsEnabled());
+    EXPECT_TRUE(win->edit_menu_rename->IsEnabled());
+    historylist* list = win->h_historylist;
+    EXPECT_EQ(list->GetItemCount(), 1);
+    EXPECT_EQ(list->GetItemText(0), "Original Effect");
+    EXPECT_FALSE(win->edit_menu_undo->IsEnabled());
+
+    Edit(2);
+    Edit(3);
+    Edit(4);
+    ASSERT_EQ(list->GetItemCount(), 4);
+    EXPECT_EQ(list->GetItemText(3), "Effect amount 4");
+    EXPECT_TRUE(win->edit_menu_undo->IsEnabled());
+    EXPECT_FALSE(win->edit_menu_redo->IsEnabled());
+    EXPECT_FLOAT_EQ(Amount(*win->PreviewPane->effect), 4);
+
+    EXPECT_TRUE(win->ProcessCommand(CmdId::Undo));
+    EXPECT_TRUE(win->ProcessCommand(CmdId::Undo));
+    EXPECT_EQ(list->GetItemState(1, wxLIST_STATE_SELECTED), wxLIST_STATE_SELECTED);
+    EXPECT_EQ(list->GetItemBackgroundColour(1), *wxBLUE);
+    EXPECT_EQ(list->GetItemTextColour(1), *wxWHITE);
+    EXPECT_EQ(list->GetItemTextColour(2), *wxLIGHT_GREY);
+    EXPECT_EQ(list->GetItemBackgroundColour(0), wxColour(245, 245, 245));
+    EXPECT_TRUE(win->edit_menu_redo->IsEnabled());
+    ASSERT_NE(win->rootef, f.fire);
+    EXPECT_FLOAT_EQ(Amount(*win->rootef), 2);
+    EXPECT_FLOAT_EQ(Amount(*win->PreviewPane->effect), 2);
+    ASSERT_NE(win->em, nullptr);  // the emitter selected when the snapshot was taken
+    EXPECT_EQ(win->em->GetName(), "Flame");
+    EXPECT_EQ(WxLibraryTree::Doc(win->EffectsLibTree->GetSelection()), win->em->node);
+    EXPECT_TRUE(TreeMirrorsLibrary(win->librarytree, *f.lib));
+
+    EXPECT_TRUE(win->ProcessCommand(CmdId::Redo));
+    EXPECT_FLOAT_EQ(Amount(*win->rootef), 3);
+    EXPECT_EQ(list->GetItemBackgroundColour(2), *wxBLUE);
+
+    // Selecting a row puts its snapshot back.
+    list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    EXPECT_FLOAT_EQ(Amount(*win->rootef), 1);
+    EXPECT_FALSE(win->edit_menu_undo->IsEnabled());
+    // An Undo item left enabled by mistake takes no step that is not there.
+    const tEffectPtr at = win->rootef;
+    win->edit_menu_undo->Enable(true);
+    EXPECT_TRUE(win->ProcessCommand(CmdId::Undo));
+    EXPECT_EQ(win->rootef, at);
+}
+
+TEST_F(LibraryTreeGuiTest, UndoAfterTheItemsWereMadeAgainUsesTheLiveItems) {
+    Open();
+    Select(f.smoke->node);
+    Edit(2);
+    ASSERT_TRUE(MoveLinkUp(*f.fire, f.smoke.get()));
+    ASSERT_TRUE(MoveTreeItemUp(win->librarytree, f.smoke->node));
+    ASSERT_TRUE(MoveLinkDown(f.lib->effects, LibraryItem(f.fire)));
+    ASSERT_TRUE(MoveTreeItemDown(win->librarytree, f.fire->node));
+    EXPECT_TRUE(TreeMirrorsLibrary(win->librarytree, *f.lib));
+    EXPECT_TRUE(win->ProcessCommand(CmdId::Undo));
+    const tEffectPtr restored = f.lib->effects[1].effect;
+    EXPECT_EQ(win->rootef, restored);
+    EXPECT_EQ(WxLibraryTree::Doc(win->EffectsLibTree->GetSelection()), restored->node);
+    EXPECT_EQ(win->selectedtreenode, restored->node);
+    Edit(3);
+    EXPECT_TRUE(win->ProcessCommand(CmdId::Undo));
+    PumpEvents();
+}
+
+TEST_F(LibraryTreeGuiTest, RenamingInPlaceIsVetoedOnAClash) {
+    ScriptedPrompts prompts;
+    SetPrompts(&prompts);
+    ConnectDocumentMessages();
+    Open();
+    auto endEdit = [&](TreeItemId item, const char* label) {
+        wxTreeEvent e(wxEVT_TREE_END_LABEL_EDIT, win->EffectsLibTree, WxLibraryTree::Wx(item));
+        e.SetLabel(label);
+        win->EffectsLibTree->GetEventHandler()->ProcessEvent(e);
+        return e.IsAllowed();
+    };
+    EXPECT_FALSE(endEdit(f.rain->node, "FIRE"));
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].text, "That effect name already exists.");
+    EXPECT_EQ(prompts.asked[0].caption, "");
+    EXPECT_EQ(f.rain->GetName(), "Rain");
+    EXPECT_TRUE(endEdit(f.rain->node, "Drizzle"));
+    EXPECT_EQ(f.rain->GetName(), "Drizzle");
+    EXPECT_EQ(win->dirty, 1);
+    SetDocumentMessages(nullptr);
+    ResetPrompts();
+}
+
+// The number of pixels of the rectangle that differ from the colour by more
+// than a few levels.
+int PixelsOff(const wxImage& image, const wxRect& r, const wxColour& c) {
+    int off = 0;
+    for (int y = r.y; y < r.GetBottom(); ++y)
+        for (int x = r.x; x < r.GetRight(); ++x) {
+            const int d = std::abs(image.GetRed(x, y) - c.Red()) + std::abs(image.GetGreen(x, y) - c.Green()) +
+                          std::abs(image.GetBlue(x, y) - c.Blue());
+            if (d > 12) ++off;
+        }
+    return off;
+}
+
+TEST_F(LibraryTreeGuiTest, ScreenshotOfTheTreeTheHistoryAndThePreview) {
+    if (!InPrivateDisplay()) return;
+    // The tree's images in the fixture's order: dot, puff, folder, effect, super effect.
+    auto* images = new wxImageList(16, 16, true, 5);
+    for (const char* name : {"particle.png", "movie16.png", "folder16.png", "effect.png", "supereffect.png"})
+        images->Add(LoadResourceBitmap(name));
+    win->EffectsLibTree->AssignImageList(images);
+    // Fire sprays small sparks and larger, slower smoke.
+    f.fire->Keys(kEffectEmissionRange)[0]->value = 40;
+    const struct {
+        tEmitter* em;
+        float amount, size, speed;
+    } looks[] = {{f.flame.get(), 12, 8, 120}, {f.smoke.get(), 5, 20, 60}};
+    for (const auto& l : looks) {
+        l.em->Keys(kEmitterAmount)[0]->value = l.amount;
+        l.em->Keys(kEmitterSizex)[0]->value = l.size;
+        l.em->Keys(kEmitterSizey)[0]->value = l.size;
+        l.em->Keys(kEmitterBaseSpeed)[0]->value = l.speed;
+        l.em->Keys(kEmitterVelocity)[0]->value = 1;
+    }
+    f.fire->compile_all();
+    Open();
+    win->EffectsLibTree->SetItemImage(WxLibraryTree::Wx(f.weather->node), FixtureLibrary::kFolderIcon);
+    for (TreeItemId item : win->librarytree.GetChildren(win->librarytree.GetRootItem()))
+        win->EffectsLibTree->ExpandAllChildren(WxLibraryTree::Wx(item));
+    win->SetSize(1100, 800);
+    win->Show();
+    ASSERT_TRUE(WaitShown(win, 800, 600));
+
+    Select(f.fire->node);
+    for (float amount : {1.0f, 2.0f, 3.0f, 4.0f}) Edit(amount);
+    win->ProcessCommand(CmdId::Undo);
+    win->ProcessCommand(CmdId::Undo);
+    // Showing the History page refills it: undo, current and redo rows, none selected.
+    win->propertiesNotebook->SetSelection(4);
+    PumpEvents(10);
+    historylist* list = win->h_historylist;
+    ASSERT_EQ(list->GetItemCount(), 5);
+    EXPECT_GT(list->GetColumnWidth(0), 100);
+    for (int i = 0; i < 60; ++i) {
+        clock.Advance(33);
+        win->PreviewPane->render();
+    }
+    PumpEvents(10);
+    const wxImage image = SaveWindowShot(win, "library_tree_history.png");
+    ASSERT_TRUE(image.IsOk());
+    const wxRect rect = win->GetScreenRect();
+
+    // A strip at the right end of each row, clear of its text.
+    auto rowStrip = [&](int row) {
+        wxRect r;
+        EXPECT_TRUE(list->GetItemRect(row, r));
+        const wxPoint at = list->ClientToScreen(r.GetTopLeft()) - rect.GetTopLeft();
+        return wxRect(at.x + r.width - 30, at.y + 3, 20, r.height - 6);
+    };
+    EXPECT_EQ(PixelsOff(image, rowStrip(2), *wxBLUE), 0) << "the current row is blue";
+    EXPECT_EQ(PixelsOff(image, rowStrip(0), wxColour(245, 245, 245)), 0) << "undo rows are light";
+    EXPECT_GT(PixelsOff(image, rowStrip(3), *wxBLUE), 0) << "redo rows are not current";
+    // The preview plays the selected effect: it is not all background.
+    const wxRect pane(win->PreviewPane->GetScreenPosition() - rect.GetTopLeft(), win->PreviewPane->GetSize());
+    EXPECT_GT(PixelsOff(image, pane, *wxBLACK), 100);
+}
+
+}  // namespace
