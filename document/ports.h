@@ -179,4 +179,9 @@ public:
     virtual void ShowEmitterSelected(int reselect) = 0;
     // The Shapes tab lists the library's shapes again.
     virtual void BuildShapeList() = 0;
+    // The attribute list's rows are built again for the selected effect or
+    // emitter (their texts and marks follow its graphs and flags); the graph
+    // being edited stays open. Commands that change which rows show or how
+    // (a reset graph, the spawn shape, the aspect, the emission source) call it.
+    virtual void RefreshAttributeList() {}
 };

@@ -61,8 +61,9 @@ public:
     void ShowEffectSelected(int reselect) override { panels.push_back("effect " + std::to_string(reselect)); }
     void ShowEmitterSelected(int reselect) override { panels.push_back("emitter " + std::to_string(reselect)); }
     void BuildShapeList() override { ++shapelists; }
+    void RefreshAttributeList() override { ++attributelists; }
 
-    int titles = 0, histories = 0, treeselections = 0, autoplays = 0, shapelists = 0;
+    int titles = 0, histories = 0, treeselections = 0, autoplays = 0, shapelists = 0, attributelists = 0;
     HistoryTab history;
     std::string status;
     std::vector<std::string> panels;
