@@ -9,6 +9,8 @@
 #include "app/menu_tables.h"
 #include "app/process_exit.h"
 #include "app/startup.h"
+#include "editing/wx_attributes_list.h"
+#include "editing/wx_graph_panel.h"
 #include "engine/engine_state.h"
 #include "engine/particle_manager.h"
 #include "platform/renderer.h"
@@ -149,6 +151,9 @@ void MainWindow::loadsettings() {
     if (s.hideStatus) PreviewPane->statustimer.Stop();
 
     file_menu_exampleeffects->Check(s.exampleLibraryStartup);
+
+    propertygraph->ApplyZoomSetting(s.graphZoom);
+    EffectsLibAttributesList->popmenu_hideunusedattributes->Check(s.hideUnusedAttributes);
 }
 
 void MainWindow::savesettings() {
@@ -161,7 +166,7 @@ void MainWindow::savesettings() {
     state.y = pos.y;
     state.maximized = IsMaximized();
     state.originZoom = PreviewPane->pm->GetOrigin_Z();
-    state.graphZoom = settings.GraphZoom;
+    state.graphZoom = propertygraph->zoom;
     state.hideEmittersChecked = edit_menu_hideemitters->IsChecked();
     state.usechecker = PreviewPane->usechecker != 0;
     state.usepicture = PreviewPane->UsePicture != 0;

@@ -14,6 +14,7 @@
 #include "app/wx_library_tree.h"
 #include "document/editor_session.h"
 
+class AttributesList;
 class EffectPreview;
 class historylist;
 class tGraph;
@@ -50,7 +51,7 @@ public:
     // --- controls ----------------------------------------------------------
     wxTreeCtrl* EffectsLibTree = nullptr;  // id 6001
     wxTreeItemId EffectsLibRootNode;       // hidden root "Effects"
-    wxListCtrl* EffectsLibAttributesList = nullptr;  // id 6002
+    AttributesList* EffectsLibAttributesList = nullptr;  // id 6002
     EffectPreview* PreviewPane = nullptr;
     tGraph* propertygraph = nullptr;       // graph editor of the "Graph" page
     wxPanel* particlepropertiespanel = nullptr;
@@ -401,6 +402,7 @@ public:
     void ShowEffectSelected(int reselect) override;
     void ShowEmitterSelected(int reselect) override;
     void BuildShapeList() override;
+    void RefreshAttributeList() override;
 
     // --- PreviewPort: the preview canvas ------------------------------------------
     veParticleManager* PreviewManager() override;

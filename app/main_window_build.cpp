@@ -16,6 +16,7 @@
 #include "app/menu_tables.h"
 #include "app/render_ext.h"
 #include "app/startup.h"
+#include "editing/wx_attributes_list.h"
 
 namespace {
 
@@ -164,9 +165,9 @@ void MainWindow::buildLayout() {
     EffectsLibRootNode = EffectsLibTree->AddRoot("Effects");
     librarytree.ctrl = EffectsLibTree;
     EffectsLibTree->AppendItem(EffectsLibRootNode, "test node");
-    EffectsLibAttributesList = new wxListCtrl(this, CtrlId::AttributesList, wxDefaultPosition, wxDefaultSize,
-                                              wxLC_REPORT | wxLC_SINGLE_SEL);
-    EffectsLibAttributesList->InsertColumn(0, "Attributes", wxLIST_FORMAT_LEFT, wxLIST_AUTOSIZE);
+    EffectsLibAttributesList = new AttributesList(this, CtrlId::AttributesList, session, settings.hideunusedattributes,
+                                                  LoadResourceBitmap);
+    EffectsLibAttributesList->showgraphpage = [this] { propertiesNotebook->SetSelection(0); };
     szr_particlelists->Add(EffectsLibTree, 1, wxEXPAND | wxALL, 1);
     szr_particlelists->Add(EffectsLibAttributesList, 1, wxEXPAND | wxALL, 1);
     szr_left->Add(szr_particlelists, 1, wxEXPAND);

@@ -15,6 +15,8 @@
 #include "app/startup.h"
 #include "document/history_tab.h"
 #include "document/tree_commands.h"
+#include "editing/wx_attributes_list.h"
+#include "editing/wx_graph_panel.h"
 
 // ---------------------------------------------------------------------------
 // Notebook pages
@@ -24,8 +26,9 @@ void MainWindow::layoutgraphtab() {
     szr_g_mainrow1 = new wxBoxSizer(wxHORIZONTAL);
     szr_g_mainrow2 = new wxBoxSizer(wxHORIZONTAL);
     WriteStartupLog("Initialising graph");
-    // The graph editor panel takes the row's spare room, left of the vertical bar.
-    szr_g_mainrow1->AddStretchSpacer(1);
+    // The panel stays disabled until an attribute is chosen.
+    propertygraph = new tGraph(propertygraphpanel, session, settings.UpdateMode);
+    szr_g_mainrow1->Add(propertygraph, 1, wxEXPAND);
     g_vscrollbar = new wxScrollBar(propertygraphpanel, CtrlId::GraphVScroll, wxDefaultPosition, wxDefaultSize,
                                    wxSB_VERTICAL);
     szr_g_mainrow1->Add(g_vscrollbar, 0, wxEXPAND);
@@ -36,6 +39,8 @@ void MainWindow::layoutgraphtab() {
     szr_g_main->Add(szr_g_mainrow1, 1, wxEXPAND);
     szr_g_main->Add(szr_g_mainrow2, 0, wxEXPAND);
     propertygraphpanel->SetSizer(szr_g_main);
+    propertygraph->SetScrollBars(g_hscrollbar, g_vscrollbar);
+    if (EffectsLibAttributesList) EffectsLibAttributesList->graph = propertygraph;
 }
 void MainWindow::layoutParticleTab() {
     WriteStartupLog("Initialising shape canvas");
@@ -244,8 +249,15 @@ void MainWindow::onReverseSpawn(wxCommandEvent&) {}
 // ---------------------------------------------------------------------------
 // Window events and timers
 
-void MainWindow::onHScrollBar(wxScrollEvent&) {}
-void MainWindow::onVScrollBar(wxScrollEvent&) {}
+void MainWindow::onHScrollBar(wxScrollEvent&) {
+    propertygraph->graphgadget->setxoffset();
+    propertygraph->Refresh(false);
+}
+
+void MainWindow::onVScrollBar(wxScrollEvent&) {
+    propertygraph->graphgadget->setyoffset();
+    propertygraph->Refresh(false);
+}
 void MainWindow::onMaximize(wxMaximizeEvent&) {}
 void MainWindow::onSize(wxSizeEvent&) {}
 void MainWindow::onIconize(wxIconizeEvent&) {}

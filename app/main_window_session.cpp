@@ -8,6 +8,8 @@
 #include "app/history_list.h"
 #include "app/main_window.h"
 #include "document/library_tree.h"
+#include "editing/wx_attributes_list.h"
+#include "editing/wx_graph_panel.h"
 
 void MainWindow::assignEffectIcon(tEffect& effect, tEffectslibrary& library) {
     ::assignEffectIcon(librarytree, effect, library);
@@ -67,8 +69,21 @@ void MainWindow::ShowEmitterSelected(int reselect) {
 
 void MainWindow::BuildShapeList() {}
 
-void MainWindow::greyGraphPanel() {}
-void MainWindow::fillAttributeList(int, int) {}
+void MainWindow::RefreshAttributeList() { EffectsLibAttributesList->refill(); }
+
+void MainWindow::greyGraphPanel() { propertygraph->DisableGraphPanel(); }
+
+void MainWindow::fillAttributeList(int emitterrows, int reselect) {
+    AttributesList& list = *EffectsLibAttributesList;
+    if (emitterrows) {
+        list.addemitterattributestolist();
+    } else {
+        list.addeffectattributestolist();
+    }
+    if (reselect == 0) return;
+    const std::optional<AttributeRow>& remembered = emitterrows ? em->currentattribute : ef->currentattribute;
+    if (remembered) list.reselect(*remembered);
+}
 void MainWindow::repaintShapeViews() {}
 void MainWindow::fillColourBand() {}
 
