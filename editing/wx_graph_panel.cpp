@@ -3,6 +3,7 @@
 #include <wx/button.h>
 #include <wx/dcbuffer.h>
 
+#include <array>
 #include <iterator>
 
 namespace {
@@ -131,9 +132,18 @@ void tGraph::OnSize(wxSizeEvent& event) {
 }
 
 void tGraph::OnPaint(wxPaintEvent&) {
-    wxBufferedPaintDC dc(this);
-    WxGraphPainter painter(dc);
-    Paint(painter);
+    const wxgraph& g = *graphgadget;
+    const std::array<float, 2> before = {g.maxx, g.maxy};
+    {
+        wxBufferedPaintDC dc(this);
+        WxGraphPainter painter(dc);
+        Paint(painter);
+    }
+    // The first paint after a new size or zoom settles the scroll limits the
+    // picture is placed by: the next paint of part of the panel would leave
+    // two pictures side by side, so all of it is drawn again.
+    const std::array<float, 2> after = {g.maxx, g.maxy};
+    if (after != before) Refresh(false);
 }
 
 void tGraph::onMouse(wxMouseEvent& event) {
