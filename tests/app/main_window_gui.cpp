@@ -28,6 +28,7 @@
 #include "app/process_exit.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "editing/wx_attributes_list.h"
 #include "engine/engine_state.h"
 #include "engine/particle_manager.h"
 #include "platform/resources.h"
