@@ -5,6 +5,7 @@
 // "data.xml", the decoding of the shapes and the compiling of the tables.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <filesystem>
@@ -172,5 +173,21 @@ void BM_LibraryCompile(benchmark::State& state) {
     for (auto _ : state) CompileLibrary(*open);
 }
 BENCHMARK(BM_LibraryCompile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// A 2 KB file whose 100 emitters each ask for particles living 1e9 ms: about
+// 18 GB of tables if every one were compiled. Peak memory in MB beside the time.
+void BM_LibraryOpenLongLives(benchmark::State& state) {
+    Work();
+    const std::string path = std::string(VE_TEST_DATA_DIR) + "/library/hostile/lives_1e9.eff";
+    for (auto _ : state) benchmark::DoNotOptimize(OpenEffectsLibrary(path, nullptr, 0));
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024;
+}
+BENCHMARK(BM_LibraryOpenLongLives)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <system_error>
 
@@ -49,7 +50,6 @@ int tEffect::*EditorField(const char* xml) {
     return nullptr;
 }
 
-bool SameEntryName(std::string_view a, std::string_view b) { return SameName(a, b); }
 
 void PutInt32(std::vector<uint8_t>& out, int32_t v) {
     const auto u = uint32_t(v);
@@ -75,8 +75,10 @@ std::string WithoutFolder(const std::string& s) {
 }
 
 // A name no entry of the archive has yet (compared as the reader looks names
-// up): the stem's trailing number is raised until the name is free.
-std::string UniqueEntryName(const std::string& name, const std::set<std::string>& used) {
+// up): the stem's trailing number is raised until the name is free. `next`
+// remembers where each stem's search stopped, so many equal names stay cheap.
+std::string UniqueEntryName(const std::string& name, const std::set<std::string>& used,
+                            std::map<std::string, long long>& next) {
     if (!used.count(UpperName(name))) return name;
     const size_t dot = name.rfind('.');
     const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
@@ -87,9 +89,13 @@ std::string UniqueEntryName(const std::string& name, const std::set<std::string>
     if (digits < stem.size() && stem.size() - digits < 18) number = std::stoll(stem.substr(digits)) + 1;
     else if (digits < stem.size()) digits = stem.size();
     stem.resize(digits);
-    for (;; ++number) {
+    long long& from = next[UpperName(stem + ext)];
+    for (number = std::max(number, from);; ++number) {
         std::string candidate = stem + std::to_string(number) + ext;
-        if (!used.count(UpperName(candidate))) return candidate;
+        if (!used.count(UpperName(candidate))) {
+            from = number + 1;
+            return candidate;
+        }
     }
 }
 
@@ -103,6 +109,8 @@ void ShowFailure(const std::string& path) {
 }
 
 }  // namespace
+
+std::string EntryKey(std::string_view name) { return UpperName(name); }
 
 // --- writer ------------------------------------------------------------------------------
 
@@ -222,6 +230,7 @@ namespace {
 struct ArchiveBuild {
     ZipWriter zip;
     std::set<std::string> used;  // upper-cased
+    std::map<std::string, long long> next_number;
     bool ok = true;
 
     bool Add(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -236,7 +245,7 @@ bool CopyFromWorkingFile(ZipReader* working, const TAnimImage& shape, const std:
                          const std::string& noted_ext, ZipRawEntry& raw) {
     if (!working || shape.freshsave || noted_ext == "vpa") return false;
     if (shape.workingname != png_name) return false;
-    return working->ReadRaw(png_name, raw, kMaxImageFileBytes, SameEntryName) == ZipResult::Ok;
+    return working->ReadRaw(png_name, raw, kMaxImageFileBytes) == ZipResult::Ok;
 }
 
 }  // namespace
@@ -256,7 +265,7 @@ bool SaveEffectsLibrary(tEffectslibrary& library, const std::string& path, const
     }
 
     ArchiveBuild archive;
-    std::unique_ptr<ZipReader> working = ZipReader::OpenFile(kWorkingFile);
+    std::unique_ptr<ZipReader> working = ZipReader::OpenFile(kWorkingFile, EntryKey);
     XmlNode shapes = XmlAddChild(root, n::kShapes);
     for (const TAnimImagePtr& shape : library.shapelist) {
         if (!shape) continue;
@@ -273,7 +282,7 @@ bool SaveEffectsLibrary(tEffectslibrary& library, const std::string& path, const
         const std::string png_name = shape->name;
         std::string name = WithoutFolder(export_form ? ExportShapeName(png_name) : png_name);
         if (name.empty() || name == ".png") name = "shape.png";
-        name = UniqueEntryName(name, archive.used);
+        name = UniqueEntryName(name, archive.used, archive.next_number);
         if (name != png_name) shape->url = shape->name = name;
         ZipRawEntry raw;
         if (CopyFromWorkingFile(working.get(), *shape, png_name, noted_ext, raw)) {
@@ -553,8 +562,8 @@ tEffectslibraryPtr OpenEffectsLibrary(const std::string& path, const std::vector
     auto file = std::make_shared<std::vector<uint8_t>>();
     std::unique_ptr<ZipReader> zip;
     std::vector<uint8_t> xml;
-    if (ReadFileBytes(path, *file, kMaxLibraryFileBytes)) zip = ZipReader::OpenMemory(file);
-    if (!zip || zip->Read("DATA.XML", xml, kMaxDataXmlBytes, SameEntryName) != ZipResult::Ok) {
+    if (ReadFileBytes(path, *file, kMaxLibraryFileBytes)) zip = ZipReader::OpenMemory(file, EntryKey);
+    if (!zip || zip->Read("DATA.XML", xml, kMaxDataXmlBytes) != ZipResult::Ok) {
         messages.ShowMessage(kMsgNotZip, "");
         return nullptr;
     }
@@ -567,7 +576,7 @@ tEffectslibraryPtr OpenEffectsLibrary(const std::string& path, const std::vector
     std::unique_ptr<BusyBox> busy = messages.ShowBusy(kMsgLoadingLibrary);
     PictureBudget budget;
     auto entries = [&](const std::string& name, std::vector<uint8_t>& bytes) {
-        return zip->Read(name, bytes, kMaxImageFileBytes, SameEntryName) == ZipResult::Ok;
+        return zip->Read(name, bytes, kMaxImageFileBytes) == ZipResult::Ok;
     };
     tEffectslibraryPtr library = BuildLibrary(doc, entries, fallback, budget, message);
     if (!library) {
@@ -578,13 +587,13 @@ tEffectslibraryPtr OpenEffectsLibrary(const std::string& path, const std::vector
     library->name = path;
 
     std::vector<uint8_t> icons;
-    if (zip->Read(n::kIconsEntry, icons, kMaxIconsBytes, SameEntryName) == ZipResult::Ok) {
+    if (zip->Read(n::kIconsEntry, icons, kMaxIconsBytes) == ZipResult::Ok) {
         ByteStream stream(std::move(icons));
         ForEachIconVisit(*library, [&](tEffect& e) {
             ReadEffectIcons(e, stream, &budget.pixels);
             std::vector<uint8_t> png;
             const std::string thumb = std::string(n::kThumbnailFolder) + e.GetName() + ".png";
-            if (zip->Read(thumb, png, kMaxImageFileBytes, SameEntryName) == ZipResult::Ok &&
+            if (zip->Read(thumb, png, kMaxImageFileBytes) == ZipResult::Ok &&
                 budget.Take(png, kMaxIconSide))
                 e.ThumbNail = DecodeImage(png, ImageFormats::PNGOnly);
         });

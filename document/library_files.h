@@ -102,6 +102,9 @@ bool TakePicturePixels(const std::vector<uint8_t>& png, int max_side, int64_t& p
 // folder's effects (a super effect itself, then its members).
 void ForEachIconVisit(const tEffectslibrary& library, const std::function<void(tEffect&)>& f);
 
+// The key the library's entry names are looked up by (upper-cased as names are compared).
+std::string EntryKey(std::string_view name);
+
 // compile_all on every top-level and folder effect while the library's table
 // budget lasts; an effect beyond it is marked to be compiled when selected.
 void CompileLibrary(tEffectslibrary& library, double budget);

@@ -4,7 +4,6 @@
 #include <system_error>
 
 #include "document/library_files.h"
-#include "engine/names.h"
 #include "platform/files.h"
 #include "platform/image_gate.h"
 #include "platform/zip_archive.h"
@@ -47,10 +46,9 @@ bool ReplaceWorkingFile(const std::vector<uint8_t>& bytes) {
 }
 
 void AddShapeToWorkingFile(TAnimImage& shape) {
-    std::unique_ptr<ZipReader> old = ZipReader::OpenFile(kWorkingFile);
+    std::unique_ptr<ZipReader> old = ZipReader::OpenFile(kWorkingFile, EntryKey);
     if (!old) return;
-    auto same = [](std::string_view a, std::string_view b) { return SameName(a, b); };
-    if (old->Has(shape.name, same)) {
+    if (old->Has(shape.name)) {
         // An older picture of the same name is there: the next save encodes this one.
         shape.freshsave = 1;
         shape.workingname.clear();
@@ -63,7 +61,7 @@ void AddShapeToWorkingFile(TAnimImage& shape) {
     ZipWriter zip;
     for (const std::string& name : old->Names()) {
         ZipRawEntry raw;
-        if (old->ReadRaw(name, raw, kMaxWorkingEntryBytes, nullptr) == ZipResult::Ok) zip.AddRaw(name, raw);
+        if (old->ReadRaw(name, raw, kMaxWorkingEntryBytes, ZipMatch::Exact) == ZipResult::Ok) zip.AddRaw(name, raw);
     }
     old.reset();
     zip.Add(shape.name, png);

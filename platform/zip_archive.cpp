@@ -149,11 +149,10 @@ ZipResult CheckRawEntry(const ZipRawEntry& e, size_t max_bytes) {
 
 }  // namespace
 
-bool ZipNamesEqualIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-    return true;
+std::string ZipAsciiUpper(std::string_view name) {
+    std::string out(name);
+    for (char& c : out) c = AsciiUpper(c);
+    return out;
 }
 
 // --- reading ---------------------------------------------------------------------
@@ -165,7 +164,8 @@ struct ZipReader::Impl {
     std::vector<unz64_file_pos> positions;
 };
 
-ZipReader::ZipReader(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+ZipReader::ZipReader(std::unique_ptr<Impl> impl, ZipNameKey key)
+    : impl_(std::move(impl)), key_(key ? key : ZipAsciiUpper) {}
 
 ZipReader::~ZipReader() {
     if (impl_ && impl_->uf) unzClose(impl_->uf);
@@ -183,20 +183,24 @@ void ZipReader::Index() {
         if (unzGetFilePos64(uf, &pos) != UNZ_OK) break;
         names_.emplace_back(name.data(), std::min<size_t>(info.size_filename, name.size() - 1));
         impl_->positions.push_back(pos);
+        // The first entry of a name (and of a key) is the one found.
+        exact_.emplace(names_.back(), names_.size() - 1);
+        keyed_.emplace(key_(names_.back()), names_.size() - 1);
     }
 }
 
-std::unique_ptr<ZipReader> ZipReader::OpenFile(const std::string& path) {
+std::unique_ptr<ZipReader> ZipReader::OpenFile(const std::string& path, ZipNameKey key) {
     unzFile uf = unzOpen64(path.c_str());
     if (!uf) return nullptr;
     auto impl = std::make_unique<Impl>();
     impl->uf = uf;
-    std::unique_ptr<ZipReader> reader(new ZipReader(std::move(impl)));
+    std::unique_ptr<ZipReader> reader(new ZipReader(std::move(impl), key));
     reader->Index();
     return reader;
 }
 
-std::unique_ptr<ZipReader> ZipReader::OpenMemory(std::shared_ptr<const std::vector<uint8_t>> bytes) {
+std::unique_ptr<ZipReader> ZipReader::OpenMemory(std::shared_ptr<const std::vector<uint8_t>> bytes,
+                                                 ZipNameKey key) {
     if (!bytes) return nullptr;
     auto impl = std::make_unique<Impl>();
     impl->bytes = std::move(bytes);
@@ -204,35 +208,31 @@ std::unique_ptr<ZipReader> ZipReader::OpenMemory(std::shared_ptr<const std::vect
     zlib_filefunc64_def funcs = MemFuncs();
     impl->uf = unzOpen2_64(&impl->file, &funcs);
     if (!impl->uf) return nullptr;
-    std::unique_ptr<ZipReader> reader(new ZipReader(std::move(impl)));
+    std::unique_ptr<ZipReader> reader(new ZipReader(std::move(impl), key));
     reader->Index();
     return reader;
 }
 
-std::string ZipReader::Find(std::string_view name, const ZipNameEqual& equal) const {
-    for (const std::string& n : names_)
-        if (n == name) return n;
-    if (equal)
-        for (const std::string& n : names_)
-            if (equal(n, name)) return n;
-    return {};
+size_t ZipReader::Position(std::string_view name, ZipMatch match) const {
+    if (auto it = exact_.find(std::string(name)); it != exact_.end()) return it->second;
+    if (match == ZipMatch::AnyCase)
+        if (auto it = keyed_.find(key_(name)); it != keyed_.end()) return it->second;
+    return names_.size();
 }
 
-bool ZipReader::Locate(std::string_view name, const ZipNameEqual& equal) {
-    size_t found = names_.size();
-    for (size_t i = 0; i < names_.size() && found == names_.size(); ++i)
-        if (names_[i] == name) found = i;
-    if (equal)
-        for (size_t i = 0; i < names_.size() && found == names_.size(); ++i)
-            if (equal(names_[i], name)) found = i;
-    if (found == names_.size()) return false;
-    return unzGoToFilePos64(impl_->uf, &impl_->positions[found]) == UNZ_OK;
+std::string ZipReader::Find(std::string_view name, ZipMatch match) const {
+    const size_t at = Position(name, match);
+    return at < names_.size() ? names_[at] : std::string();
 }
 
-ZipResult ZipReader::Read(std::string_view name, std::vector<uint8_t>& out, size_t max_bytes,
-                          const ZipNameEqual& equal) {
+bool ZipReader::Locate(std::string_view name, ZipMatch match) {
+    const size_t at = Position(name, match);
+    return at < names_.size() && unzGoToFilePos64(impl_->uf, &impl_->positions[at]) == UNZ_OK;
+}
+
+ZipResult ZipReader::Read(std::string_view name, std::vector<uint8_t>& out, size_t max_bytes, ZipMatch match) {
     out.clear();
-    if (!Locate(name, equal)) return ZipResult::Missing;
+    if (!Locate(name, match)) return ZipResult::Missing;
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(impl_->uf, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
         return ZipResult::Corrupt;
@@ -261,9 +261,9 @@ ZipResult ZipReader::Read(std::string_view name, std::vector<uint8_t>& out, size
     return result;
 }
 
-ZipResult ZipReader::ReadRaw(std::string_view name, ZipRawEntry& out, size_t max_bytes, const ZipNameEqual& equal) {
+ZipResult ZipReader::ReadRaw(std::string_view name, ZipRawEntry& out, size_t max_bytes, ZipMatch match) {
     out = {};
-    if (!Locate(name, equal)) return ZipResult::Missing;
+    if (!Locate(name, match)) return ZipResult::Missing;
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(impl_->uf, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
         return ZipResult::Corrupt;

@@ -7,16 +7,19 @@
 // names never become paths on disk.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
-// How names are matched after an exact match failed; the default ignores the
-// case of ASCII letters.
-using ZipNameEqual = std::function<bool(std::string_view, std::string_view)>;
-bool ZipNamesEqualIgnoringCase(std::string_view a, std::string_view b);
+// The form names are compared in when no entry has exactly the name asked
+// for: names of one key are the same name in another case. The default
+// upper-cases ASCII letters.
+using ZipNameKey = std::string (*)(std::string_view name);
+std::string ZipAsciiUpper(std::string_view name);
+
+enum class ZipMatch { AnyCase, Exact };
 
 enum class ZipResult {
     Ok,
@@ -44,32 +47,36 @@ public:
     ZipReader(const ZipReader&) = delete;
     ZipReader& operator=(const ZipReader&) = delete;
 
-    // Null when the file or bytes are not a readable ZIP archive.
-    static std::unique_ptr<ZipReader> OpenFile(const std::string& path);
-    static std::unique_ptr<ZipReader> OpenMemory(std::shared_ptr<const std::vector<uint8_t>> bytes);
+    // Null when the file or bytes are not a readable ZIP archive. Names are
+    // indexed once, exactly and by their key, so a look-up never walks them.
+    static std::unique_ptr<ZipReader> OpenFile(const std::string& path, ZipNameKey key = ZipAsciiUpper);
+    static std::unique_ptr<ZipReader> OpenMemory(std::shared_ptr<const std::vector<uint8_t>> bytes,
+                                                 ZipNameKey key = ZipAsciiUpper);
 
     // The entries' names in archive order.
     const std::vector<std::string>& Names() const { return names_; }
-    // The stored name of the entry `name` finds (exactly, or else by `equal`); empty when none.
-    std::string Find(std::string_view name, const ZipNameEqual& equal = ZipNamesEqualIgnoringCase) const;
-    bool Has(std::string_view name, const ZipNameEqual& equal = ZipNamesEqualIgnoringCase) const {
-        return !Find(name, equal).empty();
-    }
+    // The stored name of the entry `name` finds (its first entry of exactly
+    // that name, or else the first of its key); empty when none.
+    std::string Find(std::string_view name, ZipMatch match = ZipMatch::AnyCase) const;
+    bool Has(std::string_view name, ZipMatch match = ZipMatch::AnyCase) const { return !Find(name, match).empty(); }
     // The whole uncompressed entry, at most max_bytes of it.
     ZipResult Read(std::string_view name, std::vector<uint8_t>& out, size_t max_bytes,
-                   const ZipNameEqual& equal = ZipNamesEqualIgnoringCase);
+                   ZipMatch match = ZipMatch::AnyCase);
     // The entry as stored, checked by inflating it against its size and CRC;
     // at most max_bytes uncompressed.
-    ZipResult ReadRaw(std::string_view name, ZipRawEntry& out, size_t max_bytes,
-                      const ZipNameEqual& equal = ZipNamesEqualIgnoringCase);
+    ZipResult ReadRaw(std::string_view name, ZipRawEntry& out, size_t max_bytes, ZipMatch match = ZipMatch::AnyCase);
 
 private:
     struct Impl;
-    explicit ZipReader(std::unique_ptr<Impl> impl);
+    explicit ZipReader(std::unique_ptr<Impl> impl, ZipNameKey key);
     void Index();
-    bool Locate(std::string_view name, const ZipNameEqual& equal);
+    // The entry's position in names_, or names_.size().
+    size_t Position(std::string_view name, ZipMatch match) const;
+    bool Locate(std::string_view name, ZipMatch match);
     std::unique_ptr<Impl> impl_;
+    ZipNameKey key_;
     std::vector<std::string> names_;
+    std::unordered_map<std::string, size_t> exact_, keyed_;
 };
 
 // Builds an archive in memory: entries deflated at the default level, dated

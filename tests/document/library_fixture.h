@@ -82,7 +82,7 @@ protected:
     static std::vector<uint8_t> Entry(const std::string& archive, const std::string& name) {
         std::vector<uint8_t> out;
         auto zip = ZipReader::OpenFile(archive);
-        if (zip) zip->Read(name, out, size_t(1) << 30, nullptr);
+        if (zip) zip->Read(name, out, size_t(1) << 30, ZipMatch::Exact);
         return out;
     }
     static std::vector<std::string> EntryNames(const std::string& archive) {

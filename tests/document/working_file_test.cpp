@@ -31,7 +31,7 @@ protected:
     }
     static ZipRawEntry Raw(const std::string& archive, const std::string& name) {
         ZipRawEntry raw;
-        if (auto zip = ZipReader::OpenFile(archive)) zip->ReadRaw(name, raw, 1 << 24, nullptr);
+        if (auto zip = ZipReader::OpenFile(archive)) zip->ReadRaw(name, raw, 1 << 24, ZipMatch::Exact);
         return raw;
     }
 };

@@ -58,7 +58,7 @@ TEST(ZipArchive, EntriesAreFoundByNameInAnyCase) {
     EXPECT_EQ(out, Text("second"));
     EXPECT_EQ(zip->Read("Data.Xml", out, 1 << 20), ZipResult::Ok);
     EXPECT_EQ(out, xml);
-    EXPECT_EQ(zip->Read("Data.Xml", out, 1 << 20, nullptr), ZipResult::Missing);
+    EXPECT_EQ(zip->Read("Data.Xml", out, 1 << 20, ZipMatch::Exact), ZipResult::Missing);
     EXPECT_EQ(zip->Read("flare.png", out, 1 << 20), ZipResult::Missing);
 
     // The same archive read from a file.
