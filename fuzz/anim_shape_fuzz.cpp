@@ -5,12 +5,9 @@
 #include "document/anim_shape_file.h"
 #include "fuzz_files.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    EnterFuzzWorkingFolder();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = (EnterFuzzWorkingFolder(), true);
+    (void)ready;
     TAnimImagePtr shape = LoadAnimationShapeFile(InputAsFile(data, size), "FULLCOLOUR");
     if (!shape) return 0;
     if (shape->frames < 1 || shape->width < 1 || shape->height < 1 || !shape->Image ||

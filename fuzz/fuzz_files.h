@@ -15,12 +15,17 @@
 #include "document/library_files.h"
 #include "platform/image_gate.h"
 
+// Called once, from the first input: the replay build has no initialiser.
 inline void EnterFuzzWorkingFolder() {
     namespace fs = std::filesystem;
     const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string templ = (base / "ve_fuzz_XXXXXX").string();
-    if (!mkdtemp(templ.data())) std::abort();
-    fs::current_path(templ);
+    static std::string folder = (base / "ve_fuzz_XXXXXX").string();
+    if (!mkdtemp(folder.data())) std::abort();
+    fs::current_path(folder);
+    std::atexit([] {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    });
     SetImageLimits({kMaxImageSide, int64_t(1) << 20});
     SetLibraryTableBudget(double(1 << 20));
 }

@@ -5,11 +5,6 @@
 
 #include "fuzz_files.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    EnterFuzzWorkingFolder();
-    return 0;
-}
-
 namespace {
 size_t Count(const tEffectslibrary& lib) {
     size_t n = 0;
@@ -19,6 +14,8 @@ size_t Count(const tEffectslibrary& lib) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = (EnterFuzzWorkingFolder(), true);
+    (void)ready;
     tEffectslibraryPtr lib = OpenEffectsLibrary(InputAsFile(data, size), nullptr, 1);
     if (!lib) return 0;
     if (!SaveEffectsLibrary(*lib, "again.eff", "eff")) std::abort();

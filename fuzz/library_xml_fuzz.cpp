@@ -5,12 +5,9 @@
 
 #include "fuzz_files.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    EnterFuzzWorkingFolder();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = (EnterFuzzWorkingFolder(), true);
+    (void)ready;
     static const std::vector<uint8_t> png = [] {
         Pixmap p(4, 4);
         p.Clear(0xFFFFFFFF);
