@@ -1,11 +1,13 @@
 #include "document/library_files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <system_error>
+#include <thread>
 
 #include "document/editor_shapes.h"
 #include "document/working_file.h"
@@ -248,6 +250,26 @@ bool CopyFromWorkingFile(ZipReader* working, const TAnimImage& shape, const std:
     return working->ReadRaw(png_name, raw, kMaxImageFileBytes) == ZipResult::Ok;
 }
 
+// Encodes as PNG and deflates the entries that hold a picture, on several
+// threads: the pictures are independent, and a first save encodes them all.
+template <class Entry>
+void EncodeEntries(std::vector<Entry>& entries) {
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < entries.size();) {
+            if (!entries[i].encode) continue;
+            const std::vector<uint8_t> png = PixmapToPngBank(*entries[i].encode);
+            if (!png.empty()) entries[i].raw = DeflateEntry(png.data(), png.size());
+        }
+    };
+    const size_t jobs = size_t(std::count_if(entries.begin(), entries.end(), [](const Entry& e) { return e.encode; }));
+    const size_t threads = std::min<size_t>({jobs, std::max(1u, std::thread::hardware_concurrency()), 8});
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers) t.join();
+}
+
 }  // namespace
 
 bool SaveEffectsLibrary(tEffectslibrary& library, const std::string& path, const std::string& extension) {
@@ -267,6 +289,13 @@ bool SaveEffectsLibrary(tEffectslibrary& library, const std::string& path, const
     ArchiveBuild archive;
     std::unique_ptr<ZipReader> working = ZipReader::OpenFile(kWorkingFile, EntryKey);
     XmlNode shapes = XmlAddChild(root, n::kShapes);
+    // Each shape's entry: copied from the working file, or encoded below.
+    struct Stored {
+        std::string name;
+        ZipRawEntry raw;
+        const Pixmap* encode = nullptr;
+    };
+    std::vector<Stored> stored;
     for (const TAnimImagePtr& shape : library.shapelist) {
         if (!shape) continue;
         XmlNode image = XmlAddChild(shapes, n::kImage);
@@ -283,19 +312,20 @@ bool SaveEffectsLibrary(tEffectslibrary& library, const std::string& path, const
         std::string name = WithoutFolder(export_form ? ExportShapeName(png_name) : png_name);
         if (name.empty() || name == ".png") name = "shape.png";
         name = UniqueEntryName(name, archive.used, archive.next_number);
+        archive.used.insert(UpperName(name));
         if (name != png_name) shape->url = shape->name = name;
-        ZipRawEntry raw;
-        if (CopyFromWorkingFile(working.get(), *shape, png_name, noted_ext, raw)) {
-            archive.used.insert(UpperName(name));
-            archive.ok = archive.zip.AddRaw(name, raw) && archive.ok;
-        } else {
-            const std::vector<uint8_t> png = PixmapToPngBank(shape->original);
-            archive.ok = !png.empty() && archive.ok;
-            archive.Add(name, png);
-        }
+        Stored s{name, {}, nullptr};
+        if (!CopyFromWorkingFile(working.get(), *shape, png_name, noted_ext, s.raw)) s.encode = &shape->original;
+        stored.push_back(std::move(s));
         XmlSetAttribute(image, n::kUrl, name);
     }
     working.reset();
+    EncodeEntries(stored);
+    for (const Stored& s : stored) {
+        // A picture that could not be encoded leaves its entry without bytes.
+        if (s.encode && s.raw.data.empty()) archive.ok = false;
+        archive.ok = archive.zip.AddRaw(s.name, s.raw) && archive.ok;
+    }
 
     const std::vector<uint8_t> xml = doc.Dump("ISO-8859-1");
     archive.ok = !xml.empty() && archive.ok;

@@ -1,6 +1,7 @@
 #include "engine/library_format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -139,7 +140,9 @@ bool ReadEmitterKeyElement(XmlNode node, veEmitterGraphs& emitter) {
 // --- writing -----------------------------------------------------------------------
 
 void WriteIntAttribute(XmlNode node, const char* name, int value) {
-    XmlSetAttribute(node, name, std::to_string(value));
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    XmlSetAttribute(node, name, std::string(digits, end));
 }
 
 void WriteFloatAttribute(XmlNode node, const char* name, float value) {

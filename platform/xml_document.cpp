@@ -166,8 +166,20 @@ XmlNode XmlAddChild(XmlNode parent, const char* name, const std::string* text) {
     return xmlNewTextChild(parent, nullptr, X(name), X(XmlSafeText(*text).c_str()));
 }
 
+namespace {
+// True when the text is plain printable ASCII, which XML carries as it is.
+bool PlainAscii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) return false;
+    return true;
+}
+}  // namespace
+
+// Elements are built once: attributes are appended, never looked up first.
 void XmlSetAttribute(XmlNode node, const char* name, const std::string& value) {
-    if (node) xmlSetProp(node, X(name), X(XmlSafeText(value).c_str()));
+    if (!node) return;
+    if (PlainAscii(value)) xmlNewProp(node, X(name), X(value.c_str()));
+    else xmlNewProp(node, X(name), X(XmlSafeText(value).c_str()));
 }
 
 std::string XmlSafeText(std::string_view s) {

@@ -71,6 +71,7 @@ std::string XmlText(XmlNode node);
 
 // Appends a child element; its text content, when given, is escaped.
 XmlNode XmlAddChild(XmlNode parent, const char* name, const std::string* text = nullptr);
+// Adds an attribute the node does not have yet.
 void XmlSetAttribute(XmlNode node, const char* name, const std::string& value);
 // Text as XML can carry it: valid UTF-8 and no control characters but tab,
 // line feed and carriage return; anything else becomes U+FFFD. A document with

@@ -155,6 +155,27 @@ std::string ZipAsciiUpper(std::string_view name) {
     return out;
 }
 
+ZipRawEntry DeflateEntry(const uint8_t* data, size_t size) {
+    ZipRawEntry e;
+    e.method = Z_DEFLATED;
+    e.level = Z_DEFAULT_COMPRESSION;
+    e.size = size;
+    e.crc = uint32_t(crc32_z(crc32(0, nullptr, 0), data, size));
+    // minizip's parameters, so the stored bytes are the ones Add would store.
+    z_stream zs{};
+    if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+    e.data.resize(deflateBound(&zs, uLong(size)));
+    zs.next_in = const_cast<Bytef*>(data);
+    zs.avail_in = uInt(size);
+    zs.next_out = e.data.data();
+    zs.avail_out = uInt(e.data.size());
+    const int rc = deflate(&zs, Z_FINISH);
+    e.data.resize(zs.total_out);
+    deflateEnd(&zs);
+    if (rc != Z_STREAM_END || size > UINT32_MAX) return {};
+    return e;
+}
+
 // --- reading ---------------------------------------------------------------------
 
 struct ZipReader::Impl {

@@ -38,6 +38,10 @@ struct ZipRawEntry {
     uint64_t size = 0;  // uncompressed
 };
 
+// The bytes deflated as ZipWriter::Add deflates them, ready for AddRaw: work
+// that may run on any thread, apart from the archive.
+ZipRawEntry DeflateEntry(const uint8_t* data, size_t size);
+
 class ZipReader {
 public:
     // Entries beyond this many are not indexed (and so not found).
