@@ -192,6 +192,18 @@ veEffectPtr SubEffect(veEmitter& carrier, int cls, bool grouped) {
     return sub;
 }
 
+// Sub-effects whose particles carry sub-effects, `depth` levels down: the
+// deepest particles have eleven entities above them.
+void Nest(veEmitter& carrier, int depth) {
+    if (depth == 0) return;
+    veEffectPtr sub = CreateDefaultEffect(&carrier);
+    veEmitterPtr em = rig::AddEmitter(*sub);
+    em->setimage(DiscShape(4, 4, 1, false));
+    Busy(*em, 5, 200.0f + 60.0f * float(depth));
+    carrier.addeffect(sub);
+    Nest(*em, depth - 1);
+}
+
 const Scene kScenes[] = {
     {"point, moving, aligned to its motion",
      [](Rig& r) {
@@ -291,6 +303,13 @@ const Scene kScenes[] = {
      },
      Wander,
      {0xacfc6180068de12bull, 0x4a886db3a68402c6ull}},
+    {"sub-effects nested four deep",
+     [](Rig& r) {
+         Busy(*r.em, 6, 900);
+         Nest(*r.em, 4);
+     },
+     Wander,
+     {0x17bfd8decb197e2dull, 0x62827886b2c76c5full}},
 };
 
 uint64_t RunScene(const Scene& s, int mode, RecordingRenderer& gfx) {
