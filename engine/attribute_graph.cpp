@@ -82,7 +82,9 @@ inline float Cubic(float a, float b, float c, float d, float t) {
     return u * u * u * a + 3.0f * t * u * u * b + 3.0f * t * t * u * c + t * t * t * d;
 }
 
-inline float KeyTime(const veAttributeNode& key, const GraphEval& shape, float lifetime) {
+// Keys are nodes of a list, or their numbers laid out flat.
+template <class Key>
+inline float KeyTime(const Key& key, const GraphEval& shape, float lifetime) {
     return shape.over_lifetime ? key.frame * lifetime : key.frame;
 }
 
@@ -114,8 +116,8 @@ struct SegmentCurve {
     float p0 = 0, p1 = 0, p2 = 0, p3 = 0;
     float ymin = 0, ymax = 0;
 
-    SegmentCurve(const veAttributeNode* previous, const veAttributeNode* current, float lo, float hi)
-        : ymin(lo), ymax(hi) {
+    template <class Key>
+    SegmentCurve(const Key* previous, const Key* current, float lo, float hi) : ymin(lo), ymax(hi) {
         if (!previous || !current) return;
         if (current->isCurve && previous->isCurve) {
             kind = Cubic;
@@ -145,12 +147,13 @@ struct Segment {
     float previous_value = 0, previous_time = 0, span = 1, key_value = 0;
     SegmentCurve curve;
 
-    Segment(const KeyCursor& cursor, const veAttributeNode& key, const GraphEval& shape, float lifetime)
-        : curve(cursor.previous, &key, shape.ymin, shape.ymax) {
-        if (cursor.previous) {
-            previous_value = cursor.previous->value;
+    template <class Key>
+    Segment(const Key* previous, const Key& key, const GraphEval& shape, float lifetime)
+        : curve(previous, &key, shape.ymin, shape.ymax) {
+        if (previous) {
+            previous_value = previous->value;
             // The segment starts one millisecond before the key it leaves.
-            previous_time = KeyTime(*cursor.previous, shape, lifetime) - 1.0f;
+            previous_time = KeyTime(*previous, shape, lifetime) - 1.0f;
         }
         span = KeyTime(key, shape, lifetime) - previous_time;
         key_value = key.value;
@@ -199,7 +202,7 @@ struct Segment {
 inline float ValueAt(const KeyCursor& cursor, const veAttributeList& keys, const GraphEval& shape, int age,
                      float lifetime) {
     if (cursor.next >= keys.size()) return cursor.previous ? cursor.previous->value : 0.0f;
-    return Segment(cursor, *keys[cursor.next], shape, lifetime).At(age);
+    return Segment(cursor.previous, *keys[cursor.next], shape, lifetime).At(age);
 }
 
 const veAttributeNode* LastKey(const veAttributeList& keys) {
@@ -231,7 +234,7 @@ void SweepEveryMillisecond(const veAttributeList& keys, const GraphEval& shape, 
             return;
         }
         const veAttributeNode& key = *keys[cursor.next];
-        const Segment segment(cursor, key, shape, lifetime);
+        const Segment segment(cursor.previous, key, shape, lifetime);
         // The segment runs while the age is below the key's time (a NaN time
         // is never reached).
         const double t = double(KeyTime(key, shape, lifetime));
@@ -306,10 +309,46 @@ std::shared_ptr<veEmitterArray> SampleTable(const veAttributeList& keys, const G
 
 }  // namespace
 
+namespace {
+// The rule at one age, walking the keys from the first: key_at(i) gives the
+// i-th key of `count` (null for an empty slot, when kSlots).
+template <bool kSlots, class KeyAt>
+float EvaluateRule(size_t count, KeyAt key_at, const GraphEval& shape, int age, float lifetime) {
+    const float a = float(age);
+    const auto* previous = decltype(key_at(0))(nullptr);
+    float previous_value = 0.0f, previous_time = 0.0f;
+    for (size_t i = 0; i < count; ++i) {
+        const auto* key = key_at(i);
+        if (kSlots && !key) continue;
+        const float t = KeyTime(*key, shape, lifetime);
+        if (!(a >= t)) {
+            const float p = (a - previous_time) / (t - previous_time);
+            // A curve needs a key behind and a curve flag on either side.
+            const float c = shape.linear_only || !previous || !(previous->isCurve || key->isCurve)
+                                ? 0.0f
+                                : SegmentCurve(previous, key, shape.ymin, shape.ymax).At(p);
+            if (c == 0.0f) return previous_value - p * (previous_value - key->value);
+            return c;
+        }
+        previous = key;
+        previous_value = key->value;
+        // The next segment starts one millisecond before this key.
+        previous_time = t - 1.0f;
+    }
+    return previous_value;
+}
+}  // namespace
+
 float EvaluateGraph(const veAttributeList& keys, const GraphEval& shape, int age, float lifetime) {
-    KeyCursor cursor;
-    Advance(cursor, keys, shape, age, lifetime);
-    return ValueAt(cursor, keys, shape, age, lifetime);
+    return EvaluateRule<true>(keys.size(), [&keys](size_t i) { return keys[i].get(); }, shape, age, lifetime);
+}
+
+FlatKey FlatKey::Of(const veAttributeNode& node) {
+    return {node.frame, node.value, node.isCurve, node.c0y, node.c1y};
+}
+
+float EvaluateFlatKeys(const FlatKey* keys, size_t count, const GraphEval& shape, int age, float lifetime) {
+    return EvaluateRule<false>(count, [keys](size_t i) { return keys + i; }, shape, age, lifetime);
 }
 
 veEmitterArrayPtr SingleValueTable(float value) {

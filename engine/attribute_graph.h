@@ -79,6 +79,18 @@ struct GraphEval {
 };
 float EvaluateGraph(const veAttributeList& keys, const GraphEval& shape, int age, float lifetime = 0);
 
+// A key's numbers without its node, side by side with the other keys of its
+// graph: the live update mode reads each over-lifetime graph of an emitter
+// once per particle, so it evaluates a flat copy made once per update.
+struct FlatKey {
+    float frame = 0, value = 0;
+    int isCurve = 0;
+    float c0y = 0, c1y = 0;
+    static FlatKey Of(const veAttributeNode& node);
+};
+// EvaluateGraph over flat keys (in list order, the empty slots left out).
+float EvaluateFlatKeys(const FlatKey* keys, size_t count, const GraphEval& shape, int age, float lifetime = 0);
+
 // Table building (the compile_ methods). A base table samples every `step` ms
 // up to the last key in list order; an over-lifetime table every
 // OverLifetimeLookupStep ms across `longest_life`. An empty list gives a

@@ -9,6 +9,7 @@
 #include "engine/effect.h"
 #include "engine/emitter_graphs.h"
 #include "engine/engine_state.h"
+#include "engine/live_graphs.h"
 #include "engine/shapes.h"
 
 class veParticle;
@@ -141,9 +142,6 @@ public:
     virtual void nextframe();
     virtual void previousframe();
 
-    // The engine's update frequency, read once per update while
-    // UpdateChildren walks the particles.
-    float ParticleUpdateFrequency() const { return controlframe_ ? controlfreq_ : EngineUpdateFrequency(); }
     // The manager of the emitter's effect, or null.
     veParticleManager* Manager() const { return parentEffect ? parentEffect->PM : nullptr; }
     // The shape's frame count, at least 1 when a shape is set, 0 without one.
@@ -154,11 +152,13 @@ protected:
     void ForEachGraphSubEffect(const std::function<void(veEffectGraphs&)>& f) override;
 
 private:
-    // What particle control reads alike for every particle of one update,
-    // set while UpdateChildren walks the particles (particle_control.cpp).
-    struct ControlFrame;
-    const ControlFrame* controlframe_ = nullptr;
-    float controlfreq_ = 0;  // the frame's frequency, for the particles
+    // UpdateChildren's walk over the particles with what they all read alike
+    // (particle_control.cpp).
+    template <class Source>
+    void WalkParticles(veEffect& E, veParticleManager& M, const Source& src);
+    // The live mode's flat copy of the over-lifetime graphs, remade at every
+    // walk; kept so that its storage is reused.
+    LiveGraphs livegraphs_;
 };
 using veEmitterPtr = std::shared_ptr<veEmitter>;
 

@@ -205,20 +205,7 @@ void veEntity::CaptureAll() {
 // --- bounds -----------------------------------------------------------------
 
 void veEntity::UpdateBoundingBox() {
-    Collision_xmin = AABB_MinWidth * scalex;
-    Collision_ymin = AABB_MinHeight * scaley;
-    Collision_xmax = AABB_MaxWidth * scalex;
-    Collision_ymax = AABB_MaxHeight * scaley;
-    if (z != 1) {
-        Collision_xmin *= z;
-        Collision_ymin *= z;
-        Collision_xmax *= z;
-        Collision_ymax *= z;
-    }
-    AABB_xmin = Collision_xmin;
-    AABB_ymin = Collision_ymin;
-    AABB_xmax = Collision_xmax;
-    AABB_ymax = Collision_ymax;
+    SetOwnBox();
     if (children.empty()) UpdateParentBoundingBox();
 }
 
@@ -229,20 +216,12 @@ void veEntity::UpdateParentBoundingBox() {
     float xmin = AABB_xmin, ymin = AABB_ymin, xmax = AABB_xmax, ymax = AABB_ymax;
     for (veEntity* c = this; c->parent; c = c->parent) {
         veEntity& p = *c->parent;
-        const float dx = c->wx - p.wx, dy = c->wy - p.wy;
-        const float pxmin = p.AABB_xmin, pymin = p.AABB_ymin, pxmax = p.AABB_xmax, pymax = p.AABB_ymax;
-        xmax = pxmax + std::max(0.0f, dx + xmax - pxmax);
-        ymax = pymax + std::max(0.0f, dy + ymax - pymax);
-        xmin = pxmin + std::min(0.0f, dx + xmin - pxmin);
-        ymin = pymin + std::min(0.0f, dy + ymin - pymin);
-        p.AABB_xmax = xmax;
-        p.AABB_ymax = ymax;
-        p.AABB_xmin = xmin;
-        p.AABB_ymin = ymin;
+        GrowParentBox(xmin, ymin, xmax, ymax, c->wx - p.wx, c->wy - p.wy, p.AABB_xmin, p.AABB_ymin, p.AABB_xmax,
+                      p.AABB_ymax);
     }
 }
 
-void veEntity::UpdateEntityRadius() {
+void veEntity::SetOwnRadius() {
     const TAnimImage* s = avatar.get();
     const float sx = scalex * z, sy = scaley * z;
     float radius = 0;
@@ -265,23 +244,17 @@ void veEntity::UpdateEntityRadius() {
     Image_Radius = radius;
     Entity_Radius = Image_Radius;
     Image_Diameter = Image_Radius * 2;
+}
+
+void veEntity::UpdateEntityRadius() {
+    SetOwnRadius();
     if (rootparent) UpdateRootParentEntityRadius();
 }
 
 void veEntity::UpdateRootParentEntityRadius() {
     if (!rootparent || alpha == 0) return;
     veEntity& root = *rootparent;
-    const double dx = double(root.wx) - wx, dy = double(root.wy) - wy;
-    const double d2 = dx * dx + dy * dy;
-    // Well inside the root's radius the growth below is 0 and its square root
-    // can be skipped: the margin covers every rounding of the full sum. (Adding
-    // 0 is kept: it turns a radius of -0 into 0 as the full sum does.)
-    const double room = double(root.Entity_Radius) - double(Image_Radius);
-    if (room > 1e-30 && room < 1e30 && d2 < room * room * (1 - 1e-6)) {
-        root.Entity_Radius += 0.0f;
-        return;
-    }
-    root.Entity_Radius += std::max(0.0f, float(std::sqrt(d2)) + Image_Radius - root.Entity_Radius);
+    GrowRootRadius(root.Entity_Radius, double(root.wx) - wx, double(root.wy) - wy, Image_Radius);
 }
 
 namespace {

@@ -2,6 +2,8 @@
 // veEntity: the node every effect, emitter and particle is built on. It moves by
 // fixed steps, places itself in the world through its parent and keeps the old
 // values that drawing tweens from.
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,6 +14,7 @@
 
 class TAnimImage;
 class veEntity;
+class veParticle;
 
 // Children are an intrusive, ordered list: adding and removing never allocate
 // or search. A child made by std::shared_ptr is kept alive by the list while it
@@ -253,6 +256,9 @@ public:
     // Draws the shape tweened between the captured and current values, then the children.
     virtual void Render(float tween);
 
+    // This entity as a particle, or null (cheaper than a dynamic cast).
+    virtual veParticle* AsParticle() { return nullptr; }
+
     static float TweenValues(float oldvalue, float current, float tween) {
         return (current - oldvalue) * tween + oldvalue;
     }
@@ -264,6 +270,26 @@ protected:
     // The part of Update before the bounds: movement, the place in the world
     // and the animation frame, at `freq` updates per second.
     void Advance(float freq);
+    // The entity's own box from its shape box, scale and zoom (the first half
+    // of UpdateBoundingBox).
+    void SetOwnBox() {
+        Collision_xmin = AABB_MinWidth * scalex;
+        Collision_ymin = AABB_MinHeight * scaley;
+        Collision_xmax = AABB_MaxWidth * scalex;
+        Collision_ymax = AABB_MaxHeight * scaley;
+        if (z != 1) {
+            Collision_xmin *= z;
+            Collision_ymin *= z;
+            Collision_xmax *= z;
+            Collision_ymax *= z;
+        }
+        AABB_xmin = Collision_xmin;
+        AABB_ymin = Collision_ymin;
+        AABB_xmax = Collision_xmax;
+        AABB_ymax = Collision_ymax;
+    }
+    // The entity's own radius as drawn (the first half of UpdateEntityRadius).
+    void SetOwnRadius();
     // Sets wx, wy (and, when relative, z, matrix and relativeangle) from the parent.
     void PlaceInParent();
     // For a relative entity with a parent: takes the parent's zoom, turns the
@@ -306,6 +332,36 @@ public:
 };
 
 std::shared_ptr<veEntity> CreateEntity();
+
+// One step of a child's box growing its parent's (UpdateParentBoundingBox):
+// the box (xmin, ymin, xmax, ymax) of the child, dx and dy from the parent to
+// the child; the parent's box grows and becomes the box of the next step.
+inline void GrowParentBox(float& xmin, float& ymin, float& xmax, float& ymax, float dx, float dy, float& pxmin,
+                          float& pymin, float& pxmax, float& pymax) {
+    xmax = pxmax + std::max(0.0f, dx + xmax - pxmax);
+    ymax = pymax + std::max(0.0f, dy + ymax - pymax);
+    xmin = pxmin + std::min(0.0f, dx + xmin - pxmin);
+    ymin = pymin + std::min(0.0f, dy + ymin - pymin);
+    pxmax = xmax;
+    pymax = ymax;
+    pxmin = xmin;
+    pymin = ymin;
+}
+
+// The root's radius grown to take in an entity of radius `image_radius`
+// (dx, dy from the entity to the root, UpdateRootParentEntityRadius).
+inline void GrowRootRadius(float& root_radius, double dx, double dy, float image_radius) {
+    const double d2 = dx * dx + dy * dy;
+    // Well inside the root's radius the growth below is 0 and its square root
+    // can be skipped: the margin covers every rounding of the full sum. (Adding
+    // 0 is kept: it turns a radius of -0 into 0 as the full sum does.)
+    const double room = double(root_radius) - double(image_radius);
+    if (room > 1e-30 && room < 1e30 && d2 < room * room * (1 - 1e-6)) {
+        root_radius += 0.0f;
+        return;
+    }
+    root_radius += std::max(0.0f, float(std::sqrt(d2)) + image_radius - root_radius);
+}
 
 inline veChildList::iterator& veChildList::iterator::operator++() {
     e_ = e_->link.next;

@@ -26,7 +26,7 @@ void veParticle::Update() {
         age = m->CURRENT_TIME - dob;
     }
     // The entity's update, with direct calls.
-    Advance(e->ParticleUpdateFrequency());
+    Advance(EngineUpdateFrequency());
     if (AABB_Calculate) UpdateBoundingBox();
     if (Radius_Calculate) UpdateEntityRadius();
     if (!children.empty()) UpdateChildren();

@@ -9,6 +9,9 @@
 class veEmitter;
 class veParticleManager;
 class veParticle;
+struct ParticleWalk;
+struct ControlPlan;
+class AncestorBounds;
 
 // An ordered list of particles linked through the particles themselves. A
 // particle is in at most one such list at a time (the pool, a draw list of the
@@ -84,11 +87,17 @@ public:
     // update replaces the entity's Update, destroy its Destroy, setx/sety/setz
     // its SetX/SetY/SetZ.
     void Update() override;
+    // Update while the emitter walks all its particles: the same steps, with
+    // what is alike for all of them read once by the walk (particle_control.cpp).
+    template <class Source>
+    void UpdateInWalk(const ParticleWalk& w, const ControlPlan& plan, const Source& src, AncestorBounds& bounds);
     void Destroy() override;
     void SetX(float v) override;
     void SetY(float v) override;
     void SetZ(float v) override;
     virtual void reset();
+
+    veParticle* AsParticle() override { return this; }
 
     // The list that holds the particle, if any.
     const ParticleList* List() const { return list_; }

@@ -1,10 +1,12 @@
-// Particle control: the values a live particle takes for its new age from its
-// emitter's over-lifetime graphs. Runs for every live particle at every
-// update, so it reads each value once (one table entry in the compiled mode)
-// and skips whole steps the emitter's bypass flags rule out. Both update modes
-// run the same body over a value source.
+// Particle control and the update of an emitter's particles. Control gives a
+// live particle the values for its new age from its emitter's over-lifetime
+// graphs; it runs for every live particle at every update, so it reads each
+// value once (one table entry in the compiled mode) and skips whole steps the
+// emitter's bypass flags rule out. Both update modes run the same body over a
+// value source. What is alike for all particles of an emitter in one update
+// (its settings, its effect's current values, the boxes and radius the
+// particles grow) is read once per emitter.
 #include <cmath>
-#include <optional>
 
 #include "engine/effect.h"
 #include "engine/emitter.h"
@@ -13,53 +15,106 @@
 #include "engine/value_source.h"
 #include "platform/random.h"
 
+// What control reads of an emitter and its effect. None of it changes while
+// the emitter's particles update.
+struct ControlPlan {
+    float tick, freq;  // EngineUpdateTime, EngineUpdateFrequency
+    float ealpha, espin, estretch;  // the effect's current alpha, spin, stretch
+    float globalvelocity;
+    float angleoffset, emitterangle, lineangle;
+    float alphastep, colourstep;  // repeat count x tick
+    float framerate;              // animation direction
+    float iw, ih;                 // shape frame size
+    float hx, linewidth;          // line traversal: the effect's handle and width
+    int alpharepeat, colorrepeat;
+    int lineclass, distancesetbylife, endbehaviour;
+    bool align;        // lock angle of type 0
+    bool weighted;     // weight bypassed by neither the emitter nor its effect
+    bool spin, directionvariation, scalex, scaley, uniform, colour, animate, speed, stretch, weight;
+
+    template <class Source>
+    ControlPlan(const veEmitter& e, const veEffect& E, const Source& src, float tick_, float freq_)
+        : tick(tick_),
+          freq(freq_),
+          ealpha(E.currentalpha),
+          espin(E.currentspin),
+          estretch(E.currentstretch),
+          globalvelocity(src.GlobalVelocity()),
+          angleoffset(float(e.angleoffset)),
+          emitterangle(e.angle),
+          lineangle(float(e.angleoffset) + E.angle + e.angle),
+          alphastep(float(e.alpharepeat) * tick_),
+          colourstep(float(e.colorrepeat) * tick_),
+          framerate(float(e.animationdirection)),
+          iw(e.image ? float(e.image->width) : 0.0f),
+          ih(e.image ? float(e.image->height) : 0.0f),
+          hx(float(E.handlex)),
+          linewidth(E.currentwidth),
+          alpharepeat(e.alpharepeat),
+          colorrepeat(e.colorrepeat),
+          lineclass(E.class_ == 2),
+          distancesetbylife(E.distancesetbylife),
+          endbehaviour(E.endbehaviour),
+          align(e.lockedangle && e.angletype == 0),
+          weighted(!e.bypass_weight && !E.bypass_weight),
+          spin(!e.bypass_spin),
+          directionvariation(!e.bypass_directionvariation),
+          scalex(!e.bypass_scalex),
+          scaley(!e.bypass_scaley),
+          uniform(e.uniform != 0),
+          colour(!e.bypass_colour && !e.randomcolor),
+          animate(!e.bypass_framerate),
+          speed(!e.bypass_speed),
+          stretch(!e.bypass_stretch),
+          weight(!e.bypass_weight) {}
+};
+
 namespace {
 
-// tick is EngineUpdateTime, freq EngineUpdateFrequency.
 template <class Source>
-void Control(veEmitter& e, veEffect& E, veParticle& p, const Source& src, float tick, float freq) {
+[[gnu::always_inline]] inline void Control(const ControlPlan& c, veParticle& p, const Source& src) {
     const float L = float(p.lifetime);
     const float age = p.age;
     // Most reads are at the particle's age.
     auto at = src.Ages(age, L);
 
     // Alpha, run alpharepeat times over the life when asked.
-    if (e.alpharepeat < 2) {
-        p.alpha = at(kEmitterAlpha) * E.currentalpha;
+    if (c.alpharepeat < 2) {
+        p.alpha = at(kEmitterAlpha) * c.ealpha;
     } else {
-        p.rptageA += float(e.alpharepeat) * tick;
-        p.alpha = src.Over(kEmitterAlpha, p.rptageA, L) * E.currentalpha;
-        if (p.rptageA > L && p.acycles < e.alpharepeat) {
+        p.rptageA += c.alphastep;
+        p.alpha = src.Over(kEmitterAlpha, p.rptageA, L) * c.ealpha;
+        if (p.rptageA > L && p.acycles < c.alpharepeat) {
             p.rptageA -= L;
             p.acycles += 1;
         }
     }
 
     // Angle: along the movement with lock angle, else by spin.
-    if (e.lockedangle && e.angletype == 0) {
+    if (c.align) {
         if (p.directionlocked) {
-            p.angle = float(e.angleoffset) + E.angle + e.angle;
-        } else if ((!e.bypass_weight && !E.bypass_weight) || p.direction != 0) {
+            p.angle = c.lineangle;
+        } else if (c.weighted || p.direction != 0) {
             if (p.oldwx != p.wx && p.oldwy != p.wy) {
                 const float d = p.relative ? GetDirection(p.oldx, p.oldy, p.x, p.y)
                                            : GetDirection(p.oldwx, p.oldwy, p.wx, p.wy);
-                if constexpr (Source::kCompiled) p.angle = d + float(e.angleoffset);
+                if constexpr (Source::kCompiled) p.angle = d + c.angleoffset;
                 else p.angle = d;
                 // Drawing tweens the short way round.
                 if (std::fabs(p.oldangle - p.angle) > 180) p.oldangle += p.oldangle > p.angle ? -360.0f : 360.0f;
             }
         } else {
-            p.angle = float(e.angleoffset) + p.direction + e.angle;
+            p.angle = c.angleoffset + p.direction + c.emitterangle;
         }
-    } else if (!e.bypass_spin) {
-        p.angle += at(kEmitterSpin) * p.spinvariation * E.currentspin / freq;
+    } else if (c.spin) {
+        p.angle += at(kEmitterSpin) * p.spinvariation * c.espin / c.freq;
     }
 
     // Direction, with the random walk stepping about every 30 ms of particle time.
     if (!p.directionlocked) {
-        if (!e.bypass_directionvariation) {
+        if (c.directionvariation) {
             const float dv = p.directionvariaion * at(kEmitterDirectionVariationOt);
-            p.timetracker = SaturateToInt(float(p.timetracker) + tick);
+            p.timetracker = SaturateToInt(float(p.timetracker) + c.tick);
             if (p.timetracker > 30) {
                 p.randomdirection += 22.5f * RandomBetween(-dv, dv);
                 p.randomspeed += 30.0f * RandomBetween(-dv, dv);
@@ -69,14 +124,14 @@ void Control(veEmitter& e, veEffect& E, veParticle& p, const Source& src, float 
         p.direction = p.emissionangle + at(kEmitterDirection) + p.randomdirection;
     } else {
         p.direction = 90;
-        if (E.class_ == 2) {
-            const float hx = float(E.handlex), w = E.currentwidth;
-            if (E.distancesetbylife) {
+        if (c.lineclass) {
+            const float hx = c.hx, w = c.linewidth;
+            if (c.distancesetbylife) {
                 // A life of 0 or less is over at once: the particle sits at the end.
                 p.x = L > 0 ? (age / L) * w - hx : w - hx;
-            } else if (E.endbehaviour == 0) {
+            } else if (c.endbehaviour == 0) {
                 if (p.x > w - hx || p.x < -hx) p.dead = 2;
-            } else if (E.endbehaviour == 1) {
+            } else if (c.endbehaviour == 1) {
                 bool jumped = true;
                 if (p.x > w - hx) p.x = -hx;
                 else if (p.x < -hx) p.x = w - hx;
@@ -93,120 +148,250 @@ void Control(veEmitter& e, veEffect& E, veParticle& p, const Source& src, float 
     }
 
     // Scale.
-    const float iw = e.image ? float(e.image->width) : 0.0f;
-    const float ih = e.image ? float(e.image->height) : 0.0f;
-    if (!e.uniform) {
-        if (!e.bypass_scalex) p.scalex = OverSide(at(kEmitterScalex) * p.gsizex * p.width, iw);
-        if (!e.bypass_scaley) p.scaley = OverSide(at(kEmitterScaley) * p.gsizey * p.height, ih);
-    } else if (!e.bypass_scalex) {
-        p.scalex = OverSide(at(kEmitterScalex) * p.gsizex * p.width, iw);
+    if (!c.uniform) {
+        if (c.scalex) p.scalex = OverSide(at(kEmitterScalex) * p.gsizex * p.width, c.iw);
+        if (c.scaley) p.scaley = OverSide(at(kEmitterScaley) * p.gsizey * p.height, c.ih);
+    } else if (c.scalex) {
+        p.scalex = OverSide(at(kEmitterScalex) * p.gsizex * p.width, c.iw);
         p.scaley = p.scalex;
     }
 
     // Colour, run colorrepeat times over the life when asked.
-    if (!e.bypass_colour && !e.randomcolor) {
-        const bool repeat = e.colorrepeat >= 2;
-        if (repeat) p.rptageC += float(e.colorrepeat) * tick;
+    if (c.colour) {
+        const bool repeat = c.colorrepeat >= 2;
+        if (repeat) p.rptageC += c.colourstep;
         auto colour = repeat ? src.Ages(p.rptageC, L) : at;
         p.red = SaturateToInt(colour(kEmitterR));
         p.green = SaturateToInt(colour(kEmitterG));
         p.blue = SaturateToInt(colour(kEmitterB));
-        if (repeat && p.rptageC > L && p.ccycles < e.colorrepeat) {
+        if (repeat && p.rptageC > L && p.ccycles < c.colorrepeat) {
             p.rptageC -= L;
             p.ccycles += 1;
         }
     }
 
-    if (!e.bypass_framerate) p.framerate = float(e.animationdirection) * at(kEmitterFramerate);
+    if (c.animate) p.framerate = c.framerate * at(kEmitterFramerate);
 
-    if (!e.bypass_speed)
-        p.speed = at(kEmitterVelocity) * p.basespeed * src.GlobalVelocity() + p.randomspeed;
+    if (c.speed)
+        p.speed = at(kEmitterVelocity) * p.basespeed * c.globalvelocity + p.randomspeed;
     else
         p.speed = p.randomspeed;
 
     // Stretch lengthens the particle along its speed in pixels per second.
-    if (!e.bypass_stretch) {
+    if (c.stretch) {
         float s;
-        if (!e.bypass_weight && !E.bypass_weight) {
+        if (c.weighted) {
             if (p.speed == 0) p.speedvec = {0, -p.gravity};
-            else p.speedvec = {p.speedvec.x * freq, p.speedvec.y * freq - p.gravity};
+            else p.speedvec = {p.speedvec.x * c.freq, p.speedvec.y * c.freq - p.gravity};
             s = p.speedvec.Length();
         } else {
             s = std::fabs(p.speed);
         }
         const float st = at(kEmitterStretch);
-        if (!e.uniform)
-            p.scaley = OverSide(at(kEmitterScaley) * p.gsizey * (p.height + s * st * E.currentstretch), ih);
+        if (!c.uniform)
+            p.scaley = OverSide(at(kEmitterScaley) * p.gsizey * (p.height + s * st * c.estretch), c.ih);
         else
-            p.scaley = OverSide(at(kEmitterScalex) * p.gsizex * (p.width + s * st * E.currentstretch), iw);
+            p.scaley = OverSide(at(kEmitterScalex) * p.gsizex * (p.width + s * st * c.estretch), c.iw);
         if (p.scaley < p.scalex) p.scaley = p.scalex;
     }
 
-    if (!e.bypass_weight) p.weight = at(kEmitterWeight) * p.baseweight;
+    if (c.weight) p.weight = at(kEmitterWeight) * p.baseweight;
 }
 
 }  // namespace
 
-struct veEmitter::ControlFrame {
-    const veEffect* effect;
-    const veParticleManager* manager;
-    int mode;
-    float tick, freq, step;  // the engine's update time and frequency, OverLifetimeLookupStep()
-    std::optional<CompiledRows> rows;  // the compiled mode's tables
-    float globalvelocity = 0;          // the live mode's global velocity at the effect's age
+// The boxes of an emitter and of every entity above it, and the radius of
+// the particles' root, held while the emitter's particles grow them one after
+// another: the same steps in the same order as each particle's own climb, with
+// the constants of the climb worked out once. Whatever else may touch them
+// (sub-effects, a particle updated the ordinary way) sees them stored first.
+class AncestorBounds {
+public:
+    static constexpr int kMaxDepth = 8;
+
+    explicit AncestorBounds(veEntity& emitter) {
+        for (veEntity* a = &emitter; a; a = a->parent) {
+            if (n_ == kMaxDepth) {
+                n_ = 0;  // deeper than any real tree: particles climb on their own
+                return;
+            }
+            chain_[n_++] = a;
+        }
+        Load();
+    }
+    ~AncestorBounds() { Store(); }
+    AncestorBounds(const AncestorBounds&) = delete;
+    AncestorBounds& operator=(const AncestorBounds&) = delete;
+
+    bool Usable() const { return n_ > 0; }
+
+    void Load() {
+        for (int l = 0; l < n_; ++l) {
+            const veEntity& a = *chain_[l];
+            box_[l][0] = a.AABB_xmin, box_[l][1] = a.AABB_ymin, box_[l][2] = a.AABB_xmax, box_[l][3] = a.AABB_ymax;
+            if (l + 1 < n_) {
+                dx_[l] = a.wx - chain_[l + 1]->wx;
+                dy_[l] = a.wy - chain_[l + 1]->wy;
+            }
+        }
+        if (n_) wx_ = chain_[0]->wx, wy_ = chain_[0]->wy;
+        if (root_) radius_ = root_->Entity_Radius, rootwx_ = root_->wx, rootwy_ = root_->wy;
+    }
+    void Store() {
+        for (int l = 0; l < n_; ++l) {
+            veEntity& a = *chain_[l];
+            a.AABB_xmin = box_[l][0], a.AABB_ymin = box_[l][1], a.AABB_xmax = box_[l][2], a.AABB_ymax = box_[l][3];
+        }
+        if (root_) root_->Entity_Radius = radius_;
+    }
+
+    // A particle of the emitter with its own box set and no children.
+    void GrowBoxes(const veEntity& p) {
+        float xmin = p.AABB_xmin, ymin = p.AABB_ymin, xmax = p.AABB_xmax, ymax = p.AABB_ymax;
+        float dx = p.wx - wx_, dy = p.wy - wy_;
+        for (int l = 0; l < n_; ++l) {
+            float* b = box_[l];
+            GrowParentBox(xmin, ymin, xmax, ymax, dx, dy, b[0], b[1], b[2], b[3]);
+            dx = dx_[l];
+            dy = dy_[l];
+        }
+    }
+    // A particle with its own radius set and a root.
+    void GrowRoot(const veEntity& p) {
+        if (p.rootparent != root_) {
+            Store();
+            root_ = p.rootparent;
+            Load();
+        }
+        if (p.alpha == 0) return;
+        GrowRootRadius(radius_, double(rootwx_) - p.wx, double(rootwy_) - p.wy, p.Image_Radius);
+    }
+
+private:
+    veEntity* chain_[kMaxDepth] = {};
+    int n_ = 0;
+    float box_[kMaxDepth][4] = {};
+    float dx_[kMaxDepth] = {}, dy_[kMaxDepth] = {};
+    float wx_ = 0, wy_ = 0;  // the emitter's place
+    veEntity* root_ = nullptr;
+    float radius_ = 0, rootwx_ = 0, rootwy_ = 0;
 };
+
+// Asks for the lines of an entity that a particle update reads.
+inline void PrefetchParticle(const veEntity* e) {
+    const char* base = reinterpret_cast<const char*>(e);
+    for (size_t line = 0; line < sizeof(veParticle); line += 64) __builtin_prefetch(base + line);
+}
+
+// The rest of what every particle of the walk reads alike.
+struct ParticleWalk {
+    veEmitter* emitter;
+    veParticleManager* manager;
+    float now;     // the manager's clock
+    float freq;    // EngineUpdateFrequency
+    bool release;  // the emitter is dying or one-shot
+    bool single;   // single-particle emitter
+};
+
+// veParticle::Update, with what is alike for all particles read from the walk.
+template <class Source>
+void veParticle::UpdateInWalk(const ParticleWalk& w, const ControlPlan& plan, const Source& src,
+                              AncestorBounds& bounds) {
+    Capture();
+    if (w.release || dead) releasesingleparticle = 1;
+    if (w.single && !releasesingleparticle) {
+        age = w.now - dob;
+        if (age > float(lifetime)) {
+            // A single particle lives its life again and again until released.
+            age = 0;
+            dob = w.now;
+        }
+    } else {
+        age = w.now - dob;
+    }
+    Advance(w.freq);
+    if (AABB_Calculate) {
+        SetOwnBox();
+        if (children.empty()) bounds.GrowBoxes(*this);
+    }
+    if (Radius_Calculate) {
+        SetOwnRadius();
+        if (rootparent) bounds.GrowRoot(*this);
+    }
+    if (!children.empty()) {
+        // The sub-effects' particles grow the same boxes and radius.
+        bounds.Store();
+        UpdateChildren();
+        bounds.Load();
+    }
+    const bool ends = age > float(lifetime) || dead == 2;
+    if (ends) {
+        dead = 1;
+        if (children.empty()) {
+            w.manager->ReleaseParticle(this);
+            w.emitter->RemoveChild(this);
+            reset();
+            return;
+        }
+    }
+    Control(plan, *this, src);
+    // A particle whose life is over is still drawn with its final values
+    // until its sub-effects have ended.
+    if (ends) KillChildren();
+}
+
+template <class Source>
+void veEmitter::WalkParticles(veEffect& E, veParticleManager& M, const Source& src) {
+    const float tick = EngineUpdateTime(), freq = EngineUpdateFrequency();
+    const ControlPlan plan(*this, E, src, tick, freq);
+    const ParticleWalk walk{this, &M, M.CURRENT_TIME, freq, dying == 1 || oneshot != 0, singleparticle != 0};
+    AncestorBounds bounds(*this);
+    // A particle that ends leaves the list during the walk.
+    ForEachChild([&](veEntity& c) {
+        // The next particle's lines are on their way while this one updates.
+        if (const veEntity* next = c.link.next) PrefetchParticle(next);
+        veParticle* p = c.AsParticle();
+        if (p && p->emitter == this && p->parent == this && p->PM == &M && bounds.Usable()) {
+            p->UpdateInWalk(walk, plan, src, bounds);
+        } else {
+            bounds.Store();
+            c.Update();
+            bounds.Load();
+        }
+    });
+}
 
 void veEmitter::UpdateChildren() {
     veEffect* E = parentEffect;
     veParticleManager* M = Manager();
-    if (!E || !M) {
+    const int mode = E && M ? M->updatemode : -1;
+    if (mode == 0) {
+        const CompiledRows rows(*this);
+        WalkParticles(*E, *M, CompiledValues(rows, *E, OverLifetimeLookupStep()));
+    } else if (mode == 1) {
+        livegraphs_.Build(*this);
+        WalkParticles(*E, *M, LiveValues(*this, *E, livegraphs_));
+    } else {
+        // No control to run: each particle only moves and ages.
         ForEachChild([](veEntity& p) { p.Update(); });
-        return;
     }
-    // The tables, the mode and the engine's steps stay as they are while the
-    // particles update: look them up once for all of them.
-    ControlFrame frame{E,
-                       M,
-                       M->updatemode,
-                       EngineUpdateTime(),
-                       EngineUpdateFrequency(),
-                       OverLifetimeLookupStep(),
-                       std::nullopt};
-    if (frame.mode == 0) frame.rows.emplace(*this);
-    if (frame.mode == 1) frame.globalvelocity = LiveValues(*this, *E).GlobalVelocity();
-    struct Restore {
-        veEmitter& e;
-        const ControlFrame* outer;
-        float outerfreq;
-        ~Restore() {
-            e.controlframe_ = outer;
-            e.controlfreq_ = outerfreq;
-        }
-    } restore{*this, controlframe_, controlfreq_};
-    controlframe_ = &frame;
-    controlfreq_ = frame.freq;
-    // A particle that ends leaves the list during the walk.
-    ForEachChild([](veEntity& p) { p.Update(); });
 }
 
 void veEmitter::controlparticle(veParticle* particle) {
     veEffect* E = parentEffect;
     veParticleManager* M = Manager();
     if (!particle || !E || !M) return;
-    const int mode = M->updatemode;
-    // Within UpdateChildren's walk: with what it looked up.
-    if (const ControlFrame* f = controlframe_; f && f->effect == E && f->manager == M && f->mode == mode) {
-        if (mode == 0) Control(*this, *E, *particle, CompiledValues(*f->rows, *E, f->step), f->tick, f->freq);
-        else if (mode == 1) Control(*this, *E, *particle, LiveValues(*this, *E, f->globalvelocity), f->tick, f->freq);
-        return;
+    switch (M->updatemode) {
+    case 0: {
+        const CompiledValues src(*this, *E);
+        Control(ControlPlan(*this, *E, src, EngineUpdateTime(), EngineUpdateFrequency()), *particle, src);
+        break;
     }
-    switch (mode) {
-    case 0:
-        Control(*this, *E, *particle, CompiledValues(*this, *E), EngineUpdateTime(), EngineUpdateFrequency());
+    case 1: {
+        const LiveValues src(*this, *E);
+        Control(ControlPlan(*this, *E, src, EngineUpdateTime(), EngineUpdateFrequency()), *particle, src);
         break;
-    case 1:
-        Control(*this, *E, *particle, LiveValues(*this, *E), EngineUpdateTime(), EngineUpdateFrequency());
-        break;
+    }
     default:
         break;  // any other mode leaves the particle as it is
     }

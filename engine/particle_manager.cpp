@@ -14,9 +14,10 @@ veParticleManager::~veParticleManager() { UnlinkAll(); }
 // Takes every particle out of whatever list holds it (effects may outlive the
 // manager and must not keep pointers into a freed pool).
 void veParticleManager::UnlinkAll() {
-    for (auto& p : pool_) {
-        if (p->list_) p->list_->remove(p.get());
-        if (veEntity* owner = p->link.owner) owner->RemoveChild(p.get());
+    for (int i = 0; i < poolsize_; ++i) {
+        veParticle* p = &pool_[size_t(i)];
+        if (p->list_) p->list_->remove(p);
+        if (veEntity* owner = p->link.owner) owner->RemoveChild(p);
         p->taken_ = false;
     }
 }
@@ -60,10 +61,11 @@ void veParticleManager::MakeLayers(int layers) {
 
 void veParticleManager::MakePool(int particles) {
     particles = std::max(particles, 0);
-    pool_.reserve(pool_.size() + size_t(particles));
+    // One block: an update walks particles that lie side by side.
+    pool_ = std::make_unique<veParticle[]>(size_t(particles));
+    poolsize_ = particles;
     for (int i = 0; i < particles; ++i) {
-        pool_.push_back(std::make_unique<veParticle>());
-        veParticle* p = pool_.back().get();
+        veParticle* p = &pool_[size_t(i)];
         p->SetOKToRender(0);
         UnUsed.push_back(p);
     }
@@ -72,11 +74,13 @@ void veParticleManager::MakePool(int particles) {
 
 veParticleManager* veParticleManager::Create(int particles, int layers) {
     // A second Create starts over: nothing may point into the old lists or pool.
-    if (!pool_.empty() || !effects.empty()) {
+    if (pool_ || !effects.empty()) {
         ClearAll();
         ClearInUse();
         UnlinkAll();
-        pool_.clear();
+        UnUsed.clear();
+        pool_.reset();
+        poolsize_ = 0;
         inusecount = 0;
     }
     MakeLayers(layers);

@@ -95,7 +95,7 @@ public:
     virtual void DrawParticle(veParticle* particle);
 
     // Pool size made by Create.
-    int PoolSize() const { return int(pool_.size()); }
+    int PoolSize() const { return poolsize_; }
 
 protected:
     // Building blocks of Create for managers that replace it: the layer lists
@@ -113,5 +113,7 @@ protected:
 
 private:
     void UnlinkAll();
-    std::vector<std::unique_ptr<veParticle>> pool_;
+    // The particles side by side, in the order the pool first hands them out.
+    std::unique_ptr<veParticle[]> pool_;
+    int poolsize_ = 0;
 };

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "engine/attribute_graph.h"
 #include "engine/effect.h"
 #include "engine/emitter_graphs.h"
 #include "engine/engine_state.h"
+#include "engine/live_graphs.h"
 
 // A size over a shape side as a scale; a side of 0 (or no shape) gives no
 // scale instead of an infinite one.
@@ -27,7 +29,8 @@ struct CompiledRow {
 
 struct CompiledRows {
     std::array<CompiledRow, kEmitterGraphCount> row;
-    int life = 0;  // the life most over-lifetime tables were sampled over
+    int life = 0;            // the life most over-lifetime tables were sampled over
+    bool one_life = true;    // every table was (one index serves them all)
 
     explicit CompiledRows(const veEmitterGraphs& emitter) {
         bool found = false;
@@ -45,10 +48,13 @@ struct CompiledRows {
                 }
             }
         }
-        // A table without entries reads its one value at any index: give it
-        // the common life so that it needs no index of its own.
-        for (CompiledRow& r : row)
-            if (r.life == -1 && r.last == 0) r.life = life;
+        // A table of one entry (or none) reads that entry at any index: give
+        // it the common life so that it needs no index of its own.
+        for (CompiledRow& r : row) {
+            if (r.last == 0) r.life = life;
+            if (r.life != life && EmitterGraphInfo(EmitterGraph(&r - row.data())).time == GraphTime::OverLifetime)
+                one_life = false;
+        }
     }
 };
 
@@ -81,31 +87,38 @@ public:
     float Start(EmitterGraph g, const veEntity& /*particle*/) const { return rows_.row[g].data[0]; }
     // Reads of over-lifetime graphs at one age (ms) of one life (ms). The
     // tables of an emitter share the life they were sampled over, so the
-    // table index is computed once for all of them.
+    // table index is computed once for all of them (or per table when not).
     class At {
     public:
         At(const CompiledRows& rows, float age, float lifetime, float step)
-            : rows_(rows), age_(age), lifetime_(lifetime), step_(step), life_(rows.life), index_(Index(life_)) {}
-        float operator()(EmitterGraph g) {
-            const CompiledRow& r = rows_.row[g];
-            if (r.life != life_) {
-                life_ = r.life;
-                index_ = Index(life_);
-            }
-            // Past the end reads the last entry.
-            return r.data[index_ < r.last ? index_ : r.last];
+            : rows_(rows.row.data()),
+              one_life_(rows.one_life),
+              age_(age),
+              lifetime_(lifetime),
+              step_(step),
+              index_(Index(rows.life)) {}
+        // Over-lifetime graphs only.
+        float operator()(EmitterGraph g) const {
+            const CompiledRow& r = rows_[g];
+            if (one_life_) [[likely]]
+                return Entry(r, index_);
+            return OwnLife(r);
         }
 
     private:
+        // Past the end reads the last entry.
+        static float Entry(const CompiledRow& r, int i) { return r.data[i < r.last ? i : r.last]; }
+        [[gnu::noinline]] float OwnLife(const CompiledRow& r) const { return Entry(r, Index(r.life)); }
         // Never below 0.
         int Index(int life) const {
             const int index = lifetime_ > 0 ? SaturateToInt(age_ / lifetime_ * float(life) / step_) : 0;
             return index > 0 ? index : 0;
         }
 
-        const CompiledRows& rows_;
+        const CompiledRow* rows_;
+        bool one_life_;
         float age_, lifetime_, step_;
-        int life_, index_;
+        int index_;
     };
     At Ages(float age, float lifetime) const { return At(rows_, age, lifetime, step_); }
     // An over-lifetime graph at an age (ms) of a life (ms).
@@ -128,36 +141,35 @@ public:
 
     LiveValues(const veEmitterGraphs& emitter, const veEffect& effect)
         : e_(emitter), a_(SaturateToInt(effect.age)) {}
-    // With the global velocity already evaluated at the effect's age.
-    LiveValues(const veEmitterGraphs& emitter, const veEffect& effect, float globalvelocity)
-        : e_(emitter), a_(SaturateToInt(effect.age)), globalvelocity_(globalvelocity) {}
+    // Over-lifetime graphs read from flat keys made for this update.
+    LiveValues(const veEmitterGraphs& emitter, const veEffect& effect, const LiveGraphs& flat)
+        : e_(emitter), a_(SaturateToInt(effect.age)), flat_(&flat) {}
 
     float Base(EmitterGraph g) const { return e_.InterpolateGraph(g, a_); }
     float Start(EmitterGraph g, const veEntity& particle) const {
         return e_.InterpolateGraph(g, 0, float(particle.lifetime));
     }
-    float Over(EmitterGraph g, float age, float lifetime) const {
-        return e_.InterpolateGraph(g, SaturateToInt(age), lifetime);
-    }
-    // Reads at one age (ms) of one life (ms).
+    float Over(EmitterGraph g, float age, float lifetime) const { return Ages(age, lifetime)(g); }
+    // Reads of over-lifetime graphs at one age (ms) of one life (ms).
     class At {
     public:
-        At(const veEmitterGraphs& e, float age, float lifetime)
-            : e_(e), age_(SaturateToInt(age)), lifetime_(lifetime) {}
-        float operator()(EmitterGraph g) const { return e_.InterpolateGraph(g, age_, lifetime_); }
+        At(const veEmitterGraphs& e, const LiveGraphs* flat, float age, float lifetime)
+            : e_(e), flat_(flat), age_(SaturateToInt(age)), lifetime_(lifetime) {}
+        float operator()(EmitterGraph g) const {
+            return flat_ ? flat_->At(g, age_, lifetime_) : e_.InterpolateGraph(g, age_, lifetime_);
+        }
 
     private:
         const veEmitterGraphs& e_;
+        const LiveGraphs* flat_;
         int age_;
         float lifetime_;
     };
-    At Ages(float age, float lifetime) const { return At(e_, age, lifetime); }
-    float GlobalVelocity() const {
-        return globalvelocity_ ? *globalvelocity_ : e_.InterpolateGraph(kEmitterGlobalVelocity, a_);
-    }
+    At Ages(float age, float lifetime) const { return At(e_, flat_, age, lifetime); }
+    float GlobalVelocity() const { return e_.InterpolateGraph(kEmitterGlobalVelocity, a_); }
 
 private:
     const veEmitterGraphs& e_;
     int a_;
-    std::optional<float> globalvelocity_;
+    const LiveGraphs* flat_ = nullptr;
 };

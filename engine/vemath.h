@@ -70,10 +70,10 @@ inline float Lerp(float a, float b, float t) { return (b - a) * t + a; }
 // float -> int truncating toward zero, saturated at the int range; NaN gives 0.
 // Inline: particle control, spawning and drawing convert with it per particle.
 inline int SaturateToInt(double x) {
+    // Within the range the truncation is the value (NaN is not within).
+    if (x > -2147483649.0 && x < 2147483648.0) return int(x);
     if (!(x == x)) return 0;
-    if (x >= double(INT_MAX)) return INT_MAX;
-    if (x <= double(INT_MIN)) return INT_MIN;
-    return int(x);
+    return x > 0 ? INT_MAX : INT_MIN;
 }
 // Halves round away from zero; values beyond the int range saturate.
 int RoundHalfAway(double x);
