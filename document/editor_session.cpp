@@ -44,6 +44,7 @@ void ReplaceLibrary(EditorSession& s, const tEffectslibraryPtr& library) {
     s.emitterclip = nullptr;
     s.historyrow = nullptr;
     s.effectslib = library;
+    VetoTreeSelect veto(s);
     const TreeItemId root = s.tree.GetRootItem();
     s.tree.DeleteChildren(root);
     BuildLibraryTree(library.get(), root, s.tree);

@@ -71,8 +71,23 @@ private:
     Selection sel_;
 };
 
+// The tree's selection handler ignores the selections made while this lives
+// (the tree is being built or changed under it).
+class VetoTreeSelect {
+public:
+    explicit VetoTreeSelect(EditorSession& s) : s_(s), old_(s.vetotreeselect) { s_.vetotreeselect = 1; }
+    ~VetoTreeSelect() { s_.vetotreeselect = old_; }
+    VetoTreeSelect(const VetoTreeSelect&) = delete;
+    VetoTreeSelect& operator=(const VetoTreeSelect&) = delete;
+
+private:
+    EditorSession& s_;
+    int old_;
+};
+
 // The library takes the place of the open one: the tree shows it, and the
 // selection, the clipboard and the remembered History row are cleared.
+// While the tree is emptied and built again no selection of it counts.
 void ReplaceLibrary(EditorSession& s, const tEffectslibraryPtr& library);
 
 // A command changed the library: dirty = 1 and the title refreshed.

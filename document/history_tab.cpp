@@ -66,16 +66,6 @@ void CarryThumbnails(const tEffect& live, tEffect& restored) {
         }
 }
 
-// The tree's selection handler ignores the selections made while this lives.
-class VetoTreeSelect {
-public:
-    explicit VetoTreeSelect(EditorSession& s) : s_(s) { s_.vetotreeselect = 1; }
-    ~VetoTreeSelect() { s_.vetotreeselect = 0; }
-
-private:
-    EditorSession& s_;
-};
-
 void StepHistory(EditorSession& s, bool back) {
     if (!s.ef) return;
     tEffectHistories& store = s.effectslib->history;

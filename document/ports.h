@@ -12,6 +12,7 @@
 class tEffect;
 class tEmitter;
 class tFolder;
+class tEffectslibrary;
 class veEffect;
 class veParticleManager;
 struct HistoryTab;
@@ -101,23 +102,50 @@ public:
 };
 
 // The tree's and the shape list's image lists of a library, built over its
-// shape list. The base holds the indices only and no images (what a library
-// has without a GUI); the app's subclass holds the wx image lists.
+// shape list: shape thumbnails for the Shapes tab, and images for the tree
+// (the shapes' thumbnails in shape order, then the fixed images, then effect
+// icons and shapes added later). The base keeps the indices only (what a
+// library has without a GUI); the app's subclass holds the wx image lists
+// and takes the pictures.
 class ParticleImageList {
 public:
     virtual ~ParticleImageList() = default;
     // Empties both image lists.
-    virtual void ClearLists() { smallimages = 0; }
-    // Appends an effect's 16x16 tree icon to the small list; returns its index.
-    virtual int addIcon(const Pixmap& icon) {
-        (void)icon;
-        return smallimages++;
+    virtual void ClearLists() {
+        smallimages = 0;
+        largeimages = 0;
     }
+    // Appends an effect's 16x16 tree icon to the small list; returns its index.
+    virtual int addIcon(const Pixmap& icon) { return AddSmallImage(icon); }
+
+    // Both lists emptied, then the two thumbnails of every shape (their
+    // indices stored in the shape), then the fixed tree images folder,
+    // effect, super effect, particle, checked and unchecked box, whose
+    // indices are kept here; the effect and super effect images also go to
+    // the tree's building (SetTreeEffectIcons).
+    void initImagelist(std::vector<TAnimImagePtr>& shapes);
+    struct Indices {
+        int smallindex = 0, largeindex = 0;
+    };
+    // The shape's two thumbnails appended; the caller stores the indices.
+    Indices addImage(const TAnimImage& shape);
 
     std::vector<TAnimImagePtr>* shapelist = nullptr;  // the list the image lists were built from
     int folder_icon = 0, effect_icon = 0, supereffect_icon = 0, particle_icon = 0;
     int checkbox_checked_icon = 0, checkbox_unchecked_icon = 0;
     int smallimages = 0;  // images in the small list
+    int largeimages = 0;  // images in the large list
+
+protected:
+    // One picture appended to the list; returns its index.
+    virtual int AddLargeImage(const Pixmap& image) {
+        (void)image;
+        return largeimages++;
+    }
+    virtual int AddSmallImage(const Pixmap& image) {
+        (void)image;
+        return smallimages++;
+    }
 };
 using ParticleImageListPtr = std::shared_ptr<ParticleImageList>;
 
@@ -184,4 +212,13 @@ public:
     // being edited stays open. Commands that change which rows show or how
     // (a reset graph, the spawn shape, the aspect, the emission source) call it.
     virtual void RefreshAttributeList() {}
+    // The library gets image lists of its own over its shapes, filled
+    // (initImagelist); the tree and the Shapes tab show them from now on.
+    virtual void BuildImageLists(tEffectslibrary& library) = 0;
+    // The Particle and Effect tabs are disabled: nothing of theirs is selected.
+    virtual void DisablePropertyTabs() = 0;
+    // The graph panel and its curve widget are disabled until an item is selected.
+    virtual void DisableGraphPanel() = 0;
+    // Nothing is selected: "Add Emitter" and "Create Icon" are disabled.
+    virtual void ShowNothingSelected() = 0;
 };

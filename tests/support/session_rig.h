@@ -35,6 +35,10 @@ public:
     void Play(const std::shared_ptr<veEffect>& copy, float x, float y) override {
         pm.ClearAll();
         playing = copy;
+        if (!copy) {
+            plays.push_back({"", x, y});
+            return;
+        }
         pm.AddEffect(copy, 0);
         copy->SetX(x);
         copy->SetY(y);
@@ -62,8 +66,17 @@ public:
     void ShowEmitterSelected(int reselect) override { panels.push_back("emitter " + std::to_string(reselect)); }
     void BuildShapeList() override { ++shapelists; }
     void RefreshAttributeList() override { ++attributelists; }
+    void BuildImageLists(tEffectslibrary& library) override {
+        library.Create();
+        library.imagelist->initImagelist(library.shapelist);
+        ++imagelists;
+    }
+    void DisablePropertyTabs() override { ++propertytabsoff; }
+    void DisableGraphPanel() override { ++graphpaneloff; }
+    void ShowNothingSelected() override { ++nothingselected; }
 
     int titles = 0, histories = 0, treeselections = 0, autoplays = 0, shapelists = 0, attributelists = 0;
+    int imagelists = 0, propertytabsoff = 0, graphpaneloff = 0, nothingselected = 0;
     HistoryTab history;
     std::string status;
     std::vector<std::string> panels;
