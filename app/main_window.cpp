@@ -216,11 +216,25 @@ void MainWindow::uncheckautoplays() {
 // ---------------------------------------------------------------------------
 // Shut-down
 
-void MainWindow::onClose(wxCloseEvent&) { ShutDown(); }
+void MainWindow::onClose(wxCloseEvent& event) {
+    ShutDown();
+    if (ended_) return;
+    if (event.CanVeto()) {
+        event.Veto();
+        return;
+    }
+    // The system closes the window whatever the answer.
+    ended_ = true;
+    savesettings();
+    Destroy();
+    ExitProcess(0);
+}
 
 void MainWindow::OnQuit(wxCommandEvent&) { ShutDown(); }
 
 void MainWindow::ShutDown() {
+    if (ended_ || !AskSaveBeforeShutDown(files)) return;
+    ended_ = true;
     savesettings();
     Destroy();
     ExitProcess(0);

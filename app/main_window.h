@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 
+#include "app/file_commands.h"
 #include "app/settings.h"
 #include "app/wx_library_tree.h"
 #include "document/editor_session.h"
@@ -36,8 +37,9 @@ class wxTreeEvent;
 inline constexpr int kAutoSaveTimerId = 6129;
 
 // The frame is the view and the preview of the editor session it holds:
-// commands run on the session and reach the window through those two ports.
-class MainWindow : public wxFrame, public EditorView, public PreviewPort {
+// commands run on the session and reach the window through those two ports
+// (and the file commands through a third).
+class MainWindow : public wxFrame, public EditorView, public PreviewPort, public FileCommandsPort {
 public:
     // Building the frame runs OnInit as its last step.
     MainWindow(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos = wxDefaultPosition,
@@ -200,6 +202,7 @@ public:
     tEffectPtr& effectclip = session.effectclip;
     tEmitterPtr& emitterclip = session.emitterclip;
     tAppSettings settings;
+    FileSession files{session, settings, *this};  // what the file commands work on
     wxTreeItemId draggeditem;
     wxTextValidator numbervalidator;   // numeric-only, shared by the tabs' number fields
 
@@ -239,8 +242,12 @@ public:
 
     // --- file commands -------------------------------------------------------
     virtual void createnewlib();
+    virtual tEffectslibraryPtr loadeffectslibrary(const std::string& path);
+    virtual void importeffects(const std::vector<tEffectPtr>& effects, const std::vector<TAnimImagePtr>& shapes);
+    virtual void ReAssignShapes(veEffect& effect);
+    virtual void loadrecent(const std::string& path);
     void SetTitleName() override;
-    virtual void UpdateRecentMenu();
+    void UpdateRecentMenu() override;
     void OnQuit(wxCommandEvent& event);
     void OnNew(wxCommandEvent& event);
     void OnOpen(wxCommandEvent& event);
@@ -386,7 +393,9 @@ public:
     void onHScrollBar(wxScrollEvent& event);
     void onVScrollBar(wxScrollEvent& event);
     void onClose(wxCloseEvent& event);
-    // The one way the program ends.
+    // The one way the program ends: after the save question, the settings
+    // are stored, the window destroyed and the process ended. Returns only
+    // when the question kept the program running.
     virtual void ShutDown();
     void onMaximize(wxMaximizeEvent& event);
     void onSize(wxSizeEvent& event);
@@ -403,6 +412,17 @@ public:
     void ShowEmitterSelected(int reselect) override;
     void BuildShapeList() override;
     void RefreshAttributeList() override;
+    void BuildImageLists(tEffectslibrary& library) override;
+    void DisablePropertyTabs() override;
+    void DisableGraphPanel() override;
+    void ShowNothingSelected() override;
+
+    // --- FileCommandsPort ----------------------------------------------------------
+    void StopAutoSaveTimer() override;
+    void RestartAutoSaveTimer() override;
+    void DisableRename() override;
+    void CheckExampleLibrary(bool checked) override;
+    bool SelectEffectsToImport(tEffectslibrary& other, std::vector<tEffectPtr>& checked) override;
 
     // --- PreviewPort: the preview canvas ------------------------------------------
     veParticleManager* PreviewManager() override;
@@ -410,6 +430,9 @@ public:
     void Play(const std::shared_ptr<veEffect>& copy, float x, float y) override;
 
 private:
+    int autosaveinterval_ = 0;  // of the auto-save timer while a file dialog stops it
+    bool ended_ = false;        // ShutDown ended the program
+
     // What a selection shows in the parts of the window still to come: the
     // graph panel greyed until an attribute is chosen, the attribute list
     // filled with the effect (emitter) rows and the remembered row opened

@@ -79,29 +79,12 @@ void MainWindow::disableEndBehaviour() {}
 void MainWindow::enableEndBehaviour() {}
 
 // ---------------------------------------------------------------------------
-// File commands
+// Shape import (the library's file commands are in main_window_files.cpp)
 
-void MainWindow::createnewlib() {
-    // The tree starts empty: its first child only marks it as built.
-    EffectsLibTree->DeleteChildren(EffectsLibRootNode);
-}
-void MainWindow::SetTitleName() {}
-void MainWindow::UpdateRecentMenu() {}
-void MainWindow::OnNew(wxCommandEvent&) {}
-void MainWindow::OnOpen(wxCommandEvent&) {}
-void MainWindow::onRecent1(wxCommandEvent&) {}
-void MainWindow::onRecent2(wxCommandEvent&) {}
-void MainWindow::onRecent3(wxCommandEvent&) {}
-void MainWindow::onRecent4(wxCommandEvent&) {}
-void MainWindow::OnImport(wxCommandEvent&) {}
-void MainWindow::onSave(wxCommandEvent&) {}
-void MainWindow::onSaveas(wxCommandEvent&) {}
-void MainWindow::onExport(wxCommandEvent&) {}
 void MainWindow::onImportGreyscale(wxCommandEvent&) {}
 void MainWindow::onImportFullColour(wxCommandEvent&) {}
 void MainWindow::OnImportShape(wxCommandEvent&) {}
 void MainWindow::OnImportAnimation(wxCommandEvent&) {}
-void MainWindow::onExampleLibrary(wxCommandEvent&) {}
 
 // ---------------------------------------------------------------------------
 // Edit commands

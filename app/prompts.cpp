@@ -1,6 +1,7 @@
 #include "app/prompts.h"
 
 #include <wx/busyinfo.h>
+#include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
@@ -74,6 +75,8 @@ std::unique_ptr<BusyBox> WxPrompts::ShowBusy(const std::string& text, wxWindow* 
     return std::make_unique<WxBusyBox>(text, parent);
 }
 
+int WxPrompts::ShowModal(wxDialog& dialog) { return dialog.ShowModal(); }
+
 // ---------------------------------------------------------------------------
 // Scripted
 
@@ -100,6 +103,14 @@ FileAnswer ScriptedPrompts::AskFile(const FileRequest& request) {
 std::unique_ptr<BusyBox> ScriptedPrompts::ShowBusy(const std::string& text, wxWindow*) {
     asked.push_back({Kind::Busy, text, {}, {}});
     return std::make_unique<ScriptedBusyBox>(busyOpen);
+}
+
+int ScriptedPrompts::ShowModal(wxDialog& dialog) {
+    asked.push_back({Kind::Dialog, dialog.GetTitle().utf8_string(), {}, {}});
+    if (dialogs.empty()) return wxID_CANCEL;
+    const std::function<int(wxDialog&)> work = std::move(dialogs.front());
+    dialogs.pop_front();
+    return work(dialog);
 }
 
 // ---------------------------------------------------------------------------

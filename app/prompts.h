@@ -1,15 +1,18 @@
 #pragma once
 // Every modal question the editor asks goes through Prompts: message boxes,
-// Yes/No/Cancel questions, file dialogs and busy boxes. The wx implementation
+// Yes/No/Cancel questions, file dialogs, busy boxes and the editor's own
+// modal dialogs. The wx implementation
 // shows them; tests install ScriptedPrompts, which answers from a script and
 // records what was asked.
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "document/ports.h"  // BusyBox, MessageSink
 
+class wxDialog;
 class wxWindow;
 
 enum class PromptAnswer { Ok, Yes, No, Cancel };
@@ -46,6 +49,9 @@ public:
                                         wxWindow* parent = nullptr) = 0;
     virtual FileAnswer AskFile(const FileRequest& request) = 0;
     virtual std::unique_ptr<BusyBox> ShowBusy(const std::string& text, wxWindow* parent = nullptr) = 0;
+    // Shows a dialog the editor built (filled already) modally; returns the
+    // id of the button that closed it (wxID_OK, wxID_CANCEL).
+    virtual int ShowModal(wxDialog& dialog) = 0;
 };
 
 class WxPrompts final : public Prompts {
@@ -54,21 +60,25 @@ public:
     PromptAnswer AskYesNoCancel(const std::string& text, const std::string& caption, wxWindow* parent) override;
     FileAnswer AskFile(const FileRequest& request) override;
     std::unique_ptr<BusyBox> ShowBusy(const std::string& text, wxWindow* parent) override;
+    int ShowModal(wxDialog& dialog) override;
 };
 
 // Answers from queues filled by the test and records every prompt.
 class ScriptedPrompts final : public Prompts {
 public:
-    enum class Kind { Message, Question, File, Busy };
+    enum class Kind { Message, Question, File, Busy, Dialog };
     struct Asked {
         Kind kind;
-        std::string text;     // message or question text, file dialog or busy box title
+        std::string text;     // message or question text, title of a dialog or busy box
         std::string caption;  // empty for file dialogs and busy boxes
         FileRequest file;     // for Kind::File
     };
 
     std::deque<PromptAnswer> answers;  // for AskYesNoCancel; Cancel when empty
     std::deque<FileAnswer> files;      // for AskFile; cancelled when empty
+    // For ShowModal: each works the dialog as a user would and returns the
+    // closing button's id; wxID_CANCEL when none is left.
+    std::deque<std::function<int(wxDialog&)>> dialogs;
     std::vector<Asked> asked;
     int busyOpen = 0;                  // busy boxes alive now
 
@@ -76,6 +86,7 @@ public:
     PromptAnswer AskYesNoCancel(const std::string& text, const std::string& caption, wxWindow* parent) override;
     FileAnswer AskFile(const FileRequest& request) override;
     std::unique_ptr<BusyBox> ShowBusy(const std::string& text, wxWindow* parent) override;
+    int ShowModal(wxDialog& dialog) override;
 };
 
 // The prompts in use: WxPrompts unless a test set others.

@@ -190,12 +190,7 @@ std::vector<std::string> StartupLibraryArguments(const std::vector<std::string>&
 }
 
 void OpenStartupLibraries(MainWindow& window, const std::vector<std::string>& args) {
-    // Each argument is opened in turn with the library reader; without one that
-    // opened, the example library is opened when the settings ask for it. The
-    // reader joins the editor with the document model; until then the empty
-    // library stays open.
-    (void)window;
-    (void)StartupLibraryArguments(args);
+    OpenStartupLibraries(window.files, args);
 }
 
 namespace {

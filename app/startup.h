@@ -81,7 +81,7 @@ MainWindow* StartMainWindow(const std::vector<std::string>& args, wxWeakRef<wxSp
 // The arguments that name libraries to open at start-up, in order.
 std::vector<std::string> StartupLibraryArguments(const std::vector<std::string>& args);
 // Opens the libraries of the command line or, failing that, the example
-// library. The library reader is not part of the editor yet: opens nothing.
+// library (OpenStartupLibraries of app/file_commands.h).
 void OpenStartupLibraries(MainWindow& window, const std::vector<std::string>& args);
 
 // Runs the whole program once; later calls return at once. Returns the exit code.

@@ -26,6 +26,7 @@
 #include "app/main_window.h"
 #include "app/menu_tables.h"
 #include "app/process_exit.h"
+#include "app/prompts.h"
 #include "app/settings.h"
 #include "app/startup.h"
 #include "editing/wx_attributes_list.h"
@@ -64,12 +65,15 @@ protected:
         SetEventTrace([this](const EventRow& row) { trace_.emplace_back(row.handler); });
         SetExitFunction(RecordExit);
         ExitCalls().clear();
+        // The commands ask questions and show file dialogs: nobody answers here.
+        SetPrompts(&prompts_);
     }
     void TearDown() override {
         if (win_) {
             win_->Destroy();
             PumpEvents();
         }
+        ResetPrompts();
         ResetEventTrace();
         ResetExitFunction();
         EXPECT_EQ(WxTestAssertCount(), asserts_) << "wx asserted";
@@ -92,6 +96,7 @@ protected:
     }
 
     std::unique_ptr<TempWorkingFolder> folder_;
+    ScriptedPrompts prompts_;
     int asserts_ = 0;
     MainWindow* win_ = nullptr;
     std::vector<std::string> trace_;

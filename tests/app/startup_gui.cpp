@@ -68,10 +68,12 @@ protected:
 
 TEST_F(StartupGuiTest, EditorWritesTheNineStartupLines) {
     ASSERT_TRUE(fs::exists(Editor())) << "build the vantorel target first: " << Editor();
+    // The working folder holds the example library, as the run script's does.
+    fs::copy_file(VE_EXAMPLE_LIBRARY, "LibraryExamples.eff");
     const struct {
         const char* what;
         const char* config;  // nullptr: no "config.ini"
-    } cases[] = {{"empty folder", nullptr}, {"stored settings", "examplelibrarystartup=0\r\nZoom=2\r\n"}};
+    } cases[] = {{"no config.ini", nullptr}, {"stored settings", "examplelibrarystartup=0\r\nZoom=2\r\n"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove("log.txt");
@@ -98,6 +100,8 @@ TEST_F(StartupGuiTest, WithoutOpenGLTheEditorSaysSoAndFails) {
 
 TEST_F(StartupGuiTest, MainWindowIsTitledAndShown) {
     ASSERT_TRUE(BuildStartupValues());
+    // No library is opened: the title names none.
+    std::ofstream("config.ini", std::ios::binary) << "examplelibrarystartup=0\r\n";
     wxWeakRef<wxSplashScreen> splash;
     MainWindow* win = StartMainWindow({}, &splash);
     ASSERT_NE(win, nullptr);
