@@ -23,6 +23,7 @@
 
 #include "app/effect_preview.h"
 #include "app/event_table.h"
+#include "app/import_effects_dialog.h"
 #include "app/main_window.h"
 #include "app/menu_tables.h"
 #include "app/process_exit.h"
@@ -450,6 +451,82 @@ TEST_F(MainWindowGuiTest, ClosingStoresTheSettingsAndEndsTheProcess) {
     EXPECT_FLOAT_EQ(stored.Zoom, 1.5f);
     EXPECT_EQ(stored.hideemitters, 0);
     EXPECT_EQ(stored.map.size(), tAppSettings::Keys.size());
+}
+
+TEST_F(MainWindowGuiTest, FileMenuShowsTheLibraryInTheTitleAndTheRecentMenu) {
+    fs::copy_file(VE_EXAMPLE_LIBRARY, "first.eff");
+    fs::copy_file(VE_EXAMPLE_LIBRARY, "second.eff");
+    const std::string first = fs::absolute("first.eff").string(), second = fs::absolute("second.eff").string();
+    const std::string title = "Vantorel Editor v1.34 - ";
+    ConnectDocumentMessages();  // the writer's and reader's messages reach the prompts
+    MainWindow* win = Open();
+    auto recent = [](wxMenuItem* item) { return item ? item->GetItemLabelText().utf8_string() : "(none)"; };
+
+    const wxString before = win->GetTitle();
+    for (PromptAnswer answer : {PromptAnswer::No, PromptAnswer::Cancel}) {
+        prompts_.answers = {answer};
+        win->ProcessCommand(CmdId::New);
+        EXPECT_EQ(win->GetTitle(), before);
+    }
+    prompts_.answers = {PromptAnswer::Yes};
+    win->ProcessCommand(CmdId::New);
+    EXPECT_EQ(win->GetTitle(), title + "Untitled");
+    EXPECT_EQ(win->file_menu_recent1, nullptr) << "no recent file yet, no item";
+
+    for (const std::string& path : {first, second}) {
+        prompts_.files = {{true, path, 0}};
+        win->ProcessCommand(CmdId::Open);
+        EXPECT_EQ(win->GetTitle(), title + path);
+    }
+    EXPECT_EQ(recent(win->file_menu_recent1), "1. " + second);
+    EXPECT_EQ(recent(win->file_menu_recent2), "2. " + first);
+    EXPECT_EQ(win->file_menu_recent3, nullptr);
+    EXPECT_EQ(win->ef, nullptr) << "nothing of the new library is selected";
+    EXPECT_GT(win->EffectsLibTree->GetChildrenCount(win->EffectsLibTree->GetRootItem(), false), 0u);
+
+    // A change marks the title; neither Export nor a failed Open or Save takes the mark off.
+    MarkLibraryChanged(win->session);
+    EXPECT_EQ(win->GetTitle(), title + second + "*");
+    prompts_.files = {{true, "out", 0}};
+    win->ProcessCommand(CmdId::Export);
+    EXPECT_TRUE(fs::exists("out.zip"));
+    prompts_.answers = {PromptAnswer::Yes};
+    prompts_.files = {{true, fs::absolute("missing.eff").string(), 0}};
+    win->ProcessCommand(CmdId::Open);
+    EXPECT_EQ(win->effectslib->name, second);
+    win->effectslib->name = fs::absolute("no such folder/second.eff").string();
+    prompts_.asked.clear();
+    win->ProcessCommand(CmdId::Save);
+    ASSERT_EQ(prompts_.asked.size(), 2u);  // the busy box, then the writer's message
+    EXPECT_EQ(prompts_.asked[1].kind, ScriptedPrompts::Kind::Message);
+    EXPECT_EQ(win->GetTitle(), title + second + "*");
+    EXPECT_EQ(recent(win->file_menu_recent1), "1. " + second);
+    EXPECT_EQ(win->dirty, 1);
+    SetDocumentMessages(nullptr);
+}
+
+TEST_F(MainWindowGuiTest, ImportShowsTheEffectsDialogAndAddsTheCheckedEffects) {
+    fs::copy_file(VE_EXAMPLE_LIBRARY, "other.eff");
+    MainWindow* win = Open();
+    std::string title;
+    wxSize size;
+    prompts_.files = {{true, fs::absolute("other.eff").string(), 0}};
+    prompts_.dialogs = {[&](wxDialog& d) {
+        auto& dialog = dynamic_cast<ImportEffectsDialog&>(d);
+        title = dialog.GetTitle().utf8_string();
+        size = dialog.GetSize();
+        dialog.lst_effects->Check(0);
+        dialog.lst_effects->Check(1);
+        return int(wxID_OK);
+    }};
+    win->ProcessCommand(CmdId::Import);
+    EXPECT_EQ(title, "Select Effects to Import");
+    EXPECT_EQ(size, wxSize(360, 455));
+    ASSERT_EQ(win->effectslib->effects.size(), 2u);
+    EXPECT_EQ(win->dirty, 1);
+    EXPECT_EQ(win->GetTitle(), "Vantorel Editor v1.34 - *");
+    EXPECT_EQ(win->EffectsLibTree->GetChildrenCount(win->EffectsLibTree->GetRootItem(), false), 2u);
+    EXPECT_FALSE(win->effectslib->shapelist.empty());
 }
 
 TEST_F(MainWindowGuiTest, ScreenshotOfTheMainWindow) {

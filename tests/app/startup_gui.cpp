@@ -4,6 +4,8 @@
 #include <unistd.h>
 #include <wx/splash.h>
 #include <wx/statusbr.h>
+#include <wx/treectrl.h>
+#include <wx/uiaction.h>
 #include <wx/wx.h>
 
 #include <cctype>
@@ -12,23 +14,29 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/effect_preview.h"
+#include "app/event_table.h"
 #include "app/main_window.h"
 #include "app/process_exit.h"
+#include "app/prompts.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "document/library_files.h"
 #include "engine/engine_state.h"
 #include "engine/error_image.h"
 #include "engine/particle_manager.h"
 #include "platform/clock.h"
 #include "platform/gl_renderer.h"
 #include "platform/resources.h"
+#include "platform/zip_archive.h"
 #include "resources/resource_table.h"
 #include "support/temp_folder.h"
+#include "support/window_shot.h"
 #include "support/wx_test.h"
 
 namespace fs = std::filesystem;
@@ -340,3 +348,147 @@ TEST_F(PreviewGuiTest, MouseMapsToEffectSpaceAndCaptures) {
 }
 
 }  // namespace
+
+// The libraries of the command line, or the example library, open at
+// start-up; the window is then closed as a user closes it.
+class StartupLibraryTest : public StartupGuiTest {
+protected:
+    void SetUp() override {
+        StartupGuiTest::SetUp();
+        SetExitFunction([](int code) { Exits().push_back(code); });
+        Exits().clear();
+        fs::copy_file(VE_EXAMPLE_LIBRARY, "LibraryExamples.eff");
+    }
+    void TearDown() override {
+        ResetExitFunction();
+        ResetStartupValues();
+        StartupGuiTest::TearDown();
+    }
+    static std::vector<int>& Exits() {
+        static std::vector<int> exits;
+        return exits;
+    }
+    // The entries of a library file and their bytes.
+    static std::map<std::string, std::vector<uint8_t>> Entries(const std::string& path) {
+        std::map<std::string, std::vector<uint8_t>> out;
+        std::unique_ptr<ZipReader> zip = ZipReader::OpenFile(path);
+        EXPECT_TRUE(zip) << path;
+        if (!zip) return out;
+        for (const std::string& name : zip->Names())
+            EXPECT_EQ(zip->Read(name, out[name], size_t(64) << 20), ZipResult::Ok) << name;
+        return out;
+    }
+};
+
+TEST_F(StartupLibraryTest, ArgumentsOpenInTurnElseTheExampleLibrary) {
+    fs::copy_file(VE_EXAMPLE_LIBRARY, "a.eff");
+    fs::copy_file(VE_EXAMPLE_LIBRARY, "b.eff");
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        const char* config;
+        const char* title;  // after "Vantorel Editor v1.34 - "
+        const char* recent1;
+        const char* recent2;
+        const char* selected;  // the effect playing
+    } cases[] = {
+        {"two libraries", {"a.eff", "b.eff"}, "", "b.eff", "b.eff", "a.eff", ""},
+        {"a capital extension", {"X.EFF"}, "", "LibraryExamples.eff", "", "", "Campfire"},
+        {"a library that fails", {"missing.eff"}, "", "LibraryExamples.eff", "missing.eff", "", "Campfire"},
+        {"examples off", {}, "examplelibrarystartup=0\r\n", "", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exits().clear();
+        std::ofstream("config.ini", std::ios::binary) << c.config;
+        ASSERT_TRUE(BuildStartupValues());
+        ScriptedPrompts prompts;  // the reader's message for the missing file
+        SetPrompts(&prompts);
+        wxWeakRef<wxSplashScreen> splash;
+        MainWindow* win = StartMainWindow(c.args, &splash);
+        ASSERT_NE(win, nullptr);
+        win->PreviewPane->timer.Stop();
+        EXPECT_EQ(win->GetTitle().utf8_string(), std::string("Vantorel Editor v1.34 - ") + c.title);
+        EXPECT_EQ(win->ef ? win->ef->GetName() : "", c.selected);
+        EXPECT_EQ(win->PreviewPane->effect != nullptr, *c.selected != 0) << "the first example plays";
+        if (splash) splash->Destroy();
+        win->Close();
+        EXPECT_EQ(Exits(), std::vector<int>{0});
+        PumpEvents();
+        ResetPrompts();
+        tAppSettings stored;
+        ASSERT_EQ(stored.LoadConfig("config.ini"), 1);
+        EXPECT_EQ(stored.Recent1, c.recent1);
+        EXPECT_EQ(stored.Recent2, c.recent2);
+        ResetStartupValues();
+    }
+}
+
+// As a user: the editor starts in a folder holding the example library, whose
+// first effect plays; CTRL+S saves it and the window is closed. The file
+// saved holds what the example library held.
+TEST_F(StartupLibraryTest, ExampleLibraryPlaysAndSavesUnchanged) {
+    FakeClock clock(1000);
+    SetSystemClock(&clock);
+    std::vector<std::string> handlers;
+    SetEventTrace([&handlers](const EventRow& row) { handlers.emplace_back(row.handler); });
+    ASSERT_TRUE(BuildStartupValues());
+    wxWeakRef<wxSplashScreen> splash;
+    MainWindow* win = StartMainWindow({}, &splash);
+    ASSERT_NE(win, nullptr);
+    if (splash) splash->Destroy();
+    EffectPreview* p = win->PreviewPane;
+    p->timer.Stop();  // the passes are run here, on the fake clock
+    win->SetSize(1024, 768);
+    ASSERT_TRUE(WaitShown(p, 100, 100));
+    PumpEvents(10);
+    ASSERT_TRUE(win->ef);
+    EXPECT_EQ(win->ef->GetName(), "Campfire");
+    for (int i = 0; i < 60; ++i) {
+        clock.Advance(34);
+        p->render();
+    }
+    PumpEvents(5);
+    EXPECT_GT(p->pm->GetParticlesInUse(), 20);
+    const wxImage shot = SaveWindowShot(win, "editor_example_library.png");
+    ASSERT_TRUE(shot.IsOk());
+    // Pixels of the preview that are not its background.
+    const wxRect r = p->GetScreenRect();
+    const wxPoint at = r.GetPosition() - win->GetScreenPosition();
+    int lit = 0;
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x) {
+            const int px = at.x + x, py = at.y + y;
+            if (px < 0 || py < 0 || px >= shot.GetWidth() || py >= shot.GetHeight()) continue;
+            lit += shot.GetRed(px, py) != p->clsred || shot.GetGreen(px, py) != p->clsgreen ||
+                   shot.GetBlue(px, py) != p->clsblue;
+        }
+    EXPECT_GT(lit, 500) << "the first example draws in the preview";
+
+    win->Raise();
+    win->EffectsLibTree->SetFocus();
+    PumpEvents(10);
+    handlers.clear();
+    wxUIActionSimulator sim;
+    sim.MouseMove(win->EffectsLibTree->GetScreenRect().GetPosition() + wxPoint(20, 20));
+    PumpEvents(5);
+    sim.Char('s', wxMOD_CONTROL);
+    // Waits for the key to come back from the X server, up to 2 s on a busy machine.
+    for (int i = 0; i < 2000 && handlers.empty(); ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(1);
+    }
+    EXPECT_EQ(handlers, std::vector<std::string>{"onSave"});
+    win->Close();
+    EXPECT_EQ(Exits(), std::vector<int>{0});
+    PumpEvents();
+    ResetEventTrace();
+    SetSystemClock(nullptr);
+
+    const auto saved = Entries("LibraryExamples.eff"), examples = Entries(VE_EXAMPLE_LIBRARY);
+    EXPECT_FALSE(examples.empty());
+    EXPECT_TRUE(saved == examples) << "the saved library differs from the example library";
+    tEffectslibraryPtr reopened = OpenEffectsLibrary("LibraryExamples.eff", nullptr, 0);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->effects.size(), 5u);
+}
