@@ -2,6 +2,7 @@
 #include <iterator>
 
 #include "document/library_tree.h"
+#include "document/model.h"
 #include "document/ports.h"
 
 ParticleImageList::Indices ParticleImageList::addImage(const TAnimImage& shape) {
@@ -25,4 +26,9 @@ void ParticleImageList::initImagelist(std::vector<TAnimImagePtr>& shapes) {
                           &particle_icon, &checkbox_checked_icon, &checkbox_unchecked_icon};
     for (int* index : fixed) *index = AddSmallImage(Pixmap());
     SetTreeEffectIcons(effect_icon, supereffect_icon);
+}
+
+void EditorView::BuildImageLists(tEffectslibrary& library) {
+    library.Create();
+    library.imagelist->initImagelist(library.shapelist);
 }

@@ -214,11 +214,12 @@ public:
     virtual void RefreshAttributeList() {}
     // The library gets image lists of its own over its shapes, filled
     // (initImagelist); the tree and the Shapes tab show them from now on.
-    virtual void BuildImageLists(tEffectslibrary& library) = 0;
+    // Without a GUI the lists hold indices only.
+    virtual void BuildImageLists(tEffectslibrary& library);
     // The Particle and Effect tabs are disabled: nothing of theirs is selected.
-    virtual void DisablePropertyTabs() = 0;
+    virtual void DisablePropertyTabs() {}
     // The graph panel and its curve widget are disabled until an item is selected.
-    virtual void DisableGraphPanel() = 0;
+    virtual void DisableGraphPanel() {}
     // Nothing is selected: "Add Emitter" and "Create Icon" are disabled.
-    virtual void ShowNothingSelected() = 0;
+    virtual void ShowNothingSelected() {}
 };

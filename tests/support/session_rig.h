@@ -67,8 +67,7 @@ public:
     void BuildShapeList() override { ++shapelists; }
     void RefreshAttributeList() override { ++attributelists; }
     void BuildImageLists(tEffectslibrary& library) override {
-        library.Create();
-        library.imagelist->initImagelist(library.shapelist);
+        EditorView::BuildImageLists(library);
         ++imagelists;
     }
     void DisablePropertyTabs() override { ++propertytabsoff; }
