@@ -47,6 +47,17 @@ veAttributeList DuplicateKeys(const veAttributeList& keys) {
     return copy;
 }
 
+void RefreshKeys(veAttributeList& target, const veAttributeList& source) {
+    const bool paired = target.size() == source.size() &&
+                        std::all_of(target.begin(), target.end(), [](const auto& key) { return key != nullptr; }) &&
+                        std::all_of(source.begin(), source.end(), [](const auto& key) { return key != nullptr; });
+    if (!paired) {
+        target = DuplicateKeys(source);
+        return;
+    }
+    for (size_t i = 0; i < source.size(); ++i) *target[i] = *source[i];
+}
+
 void SortKeys(veAttributeList& keys) {
     // Empty slots go last so that compare always sees two nodes.
     std::stable_sort(keys.begin(), keys.end(), [](const veAttributeNodePtr& a, const veAttributeNodePtr& b) {

@@ -32,6 +32,10 @@ using veAttributeList = std::vector<veAttributeNodePtr>;
 veAttributeNodePtr AppendKey(veAttributeList& keys, float frame, float value);
 // New nodes with every field of the given ones, in list order; empty slots are skipped.
 veAttributeList DuplicateKeys(const veAttributeList& keys);
+// The target's keys take the values of the source's: in place when both hold
+// the same number of keys (so a running copy keeps its key objects), else
+// the target gets duplicates.
+void RefreshKeys(veAttributeList& target, const veAttributeList& source);
 // Sorts ascending by frame with compare; keys of equal frame keep their order.
 void SortKeys(veAttributeList& keys);
 

@@ -188,7 +188,7 @@ void UpdateEffectFrom(veEffect* target, const veEffect* source) {
     veEffect& t = *target;
     const veEffect& s = *source;
 
-    CopyEffectKeys(s, t);
+    for (const auto& row : kEffectGraphs) RefreshKeys(t.*row.keys, s.*row.keys);
     CopyEffectSettings(s, t);
 
     ShareEffectArrays(s, t);
@@ -199,7 +199,7 @@ void UpdateEffectFrom(veEffect* target, const veEffect* source) {
     for (std::size_t i = 0; i < from.size() && i < to.size(); ++i) {
         const veEmitter& se = *from[i];
         veEmitter& te = *to[i];
-        CopyEmitterKeys(se, te);
+        for (const auto& row : kEmitterGraphs) RefreshKeys(te.*row.keys, se.*row.keys);
         CopyEmitterSettings(se, te);
         ShareEmitterArrays(se, te);
     }

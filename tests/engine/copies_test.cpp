@@ -607,6 +607,37 @@ TEST(CopyAttributeNodes, SkipsEmptySlots) {
     EXPECT_EQ(copy[1]->value, 3);
 }
 
+TEST(RefreshKeys, InPlaceWhenTheKeysPairUpElseNewKeys) {
+    auto list = [](std::initializer_list<float> values) {
+        veAttributeList keys;
+        for (float v : values) AppendKey(keys, v * 10, v)->isCurve = int(v) % 2;
+        return keys;
+    };
+    const veAttributeList source = list({1, 2, 3});
+    const struct {
+        const char* what;
+        veAttributeList target;
+        bool inplace;
+    } cases[] = {
+        {"same count", list({7, 8, 9}), true},
+        {"fewer", list({7}), false},
+        {"more", list({7, 8, 9, 10}), false},
+        {"an empty slot", {nullptr, std::make_shared<veAttributeNode>(), std::make_shared<veAttributeNode>()}, false},
+    };
+    for (auto c : cases) {
+        const veAttributeList before = c.target;
+        RefreshKeys(c.target, source);
+        ASSERT_EQ(c.target.size(), source.size()) << c.what;
+        for (size_t i = 0; i < source.size(); ++i) {
+            EXPECT_NE(c.target[i], source[i]) << c.what;
+            EXPECT_EQ(c.target[i]->frame, source[i]->frame) << c.what;
+            EXPECT_EQ(c.target[i]->value, source[i]->value) << c.what;
+            EXPECT_EQ(c.target[i]->isCurve, source[i]->isCurve) << c.what;
+        }
+        EXPECT_EQ(c.target == before, c.inplace) << c.what;
+    }
+}
+
 TEST(CeilPowerOfTwo, SmallestPowerNotBelow) {
     const struct {
         uint32_t n, expected;
