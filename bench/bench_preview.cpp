@@ -15,9 +15,12 @@
 #include <cstdlib>
 
 #include "app/effect_preview.h"
+#include "app/wx_library_tree.h"
+#include "document/library_tree.h"
 #include "engine/particle_manager.h"
 #include "platform/clock.h"
 #include "platform/gl_renderer.h"
+#include "large_library.h"
 #include "steady_effect.h"
 
 namespace {
@@ -112,6 +115,29 @@ void BM_PreviewPass(benchmark::State& state) {
         double(rig.preview->pm->CURRENT_TIME - clock_before) / double(EngineUpdateTime()) / frames;
 }
 BENCHMARK(BM_PreviewPass)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// The library tree of 500 effects with 5 emitters each built in the tree
+// control of a shown frame, then laid out and painted once.
+void BM_BuildLibraryTreeWx(benchmark::State& state) {
+    const tEffectslibraryPtr lib = bench::LargeLibrary(500, 5);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "tree bench", wxDefaultPosition, wxSize(320, 640));
+    auto* ctrl = new wxTreeCtrl(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_EDIT_LABELS | wxTR_HIDE_ROOT);
+    ctrl->AddRoot("Effects");
+    WxLibraryTree tree;
+    tree.ctrl = ctrl;
+    frame->Show();
+    for (auto _ : state) {
+        ctrl->DeleteChildren(ctrl->GetRootItem());
+        BuildLibraryTree(lib.get(), tree.GetRootItem(), tree);
+        ctrl->Refresh();
+        wxTheApp->Yield(true);
+    }
+    state.counters["items"] = double(ctrl->GetCount());
+    frame->Destroy();
+    for (int i = 0; i < 10; ++i) wxTheApp->Yield(true);
+}
+BENCHMARK(BM_BuildLibraryTreeWx)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
