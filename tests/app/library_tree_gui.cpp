@@ -17,6 +17,7 @@
 #include "app/main_window.h"
 #include "app/menu_tables.h"
 #include "app/prompts.h"
+#include "document/library_files.h"
 #include "document/property_edit.h"
 #include "engine/engine_state.h"
 #include "platform/clock.h"
@@ -254,6 +255,38 @@ TEST_F(LibraryTreeGuiTest, ScreenshotOfTheTreeTheHistoryAndThePreview) {
     // The preview plays the selected effect: it is not all background.
     const wxRect pane(win->PreviewPane->GetScreenPosition() - rect.GetTopLeft(), win->PreviewPane->GetSize());
     EXPECT_GT(PixelsOff(image, pane, *wxBLACK), 100);
+}
+
+TEST_F(LibraryTreeGuiTest, TheExampleLibraryShowsAndItsFirstEffectPlays) {
+    if (!InPrivateDisplay()) return;
+    const tEffectslibraryPtr examples = OpenEffectsLibrary(VE_EXAMPLE_LIBRARY, nullptr, 0);
+    ASSERT_NE(examples, nullptr);
+    ReplaceLibrary(win->session, examples);
+    EXPECT_TRUE(TreeMirrorsLibrary(win->librarytree, *examples));
+    for (TreeItemId item : win->librarytree.GetChildren(win->librarytree.GetRootItem()))
+        win->EffectsLibTree->Expand(WxLibraryTree::Wx(item));
+    win->SetSize(1100, 800);
+    win->Show();
+    ASSERT_TRUE(WaitShown(win, 800, 600));
+
+    const TreeItemId first = win->librarytree.GetChildren(win->librarytree.GetRootItem()).front();
+    Select(first);
+    ASSERT_NE(win->ef, nullptr);
+    ASSERT_NE(win->PreviewPane->effect, nullptr);
+    EXPECT_EQ(win->PreviewPane->effect->GetName(), win->ef->GetName());
+    Edit(2);
+    EXPECT_TRUE(win->ProcessCommand(CmdId::Undo));
+    EXPECT_TRUE(TreeMirrorsLibrary(win->librarytree, *examples));
+    for (int i = 0; i < 90; ++i) {
+        clock.Advance(33);
+        win->PreviewPane->render();
+    }
+    PumpEvents(10);
+    const wxImage image = SaveWindowShot(win, "example_library_tree.png");
+    ASSERT_TRUE(image.IsOk());
+    const wxRect rect = win->GetScreenRect();
+    const wxRect pane(win->PreviewPane->GetScreenPosition() - rect.GetTopLeft(), win->PreviewPane->GetSize());
+    EXPECT_GT(PixelsOff(image, pane, *wxBLACK), 100) << "the first example plays";
 }
 
 }  // namespace
