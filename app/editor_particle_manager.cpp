@@ -1,7 +1,6 @@
 #include "app/editor_particle_manager.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/render_ext.h"
 #include "engine/effect.h"
@@ -49,59 +48,15 @@ void tParticleManager::DrawEffects() {
 }
 
 void tParticleManager::DrawParticle(veParticle* p) {
-    if (!PlaceOnScreen(p)) return;
-    veEmitter* e = p->emitter;
-    const float t = currenttween;
-    TAnimImage* s = p->avatar.get();
-    // A shape without frames has nothing to draw (and nothing to take a frame modulo).
-    if (!s || !s->Image || s->frames < 1) return;
-
-    if (e->handlecenter) {
-        if (s->frames == 1) s->Image->MidHandle();
-        else s->Image->SetHandle(float(s->width / 2), float(s->height / 2));
-    } else {
-        s->Image->SetHandle(float(p->handlex), float(p->handley));
-    }
-    SetBlendEXT(e->blendmode);
-
+    // The relative angle takes the place of the particle's own here.
+    ParticlePose pose;
+    if (!PoseParticle(p, false, pose)) return;
+    SetBlendEXT(p->emitter->blendmode);
     Renderer2D& r = CurrentRenderer();
-    tv = TweenValues(p->oldangle, p->angle, t);
-    if (e->anglerelative) {
-        // The relative angle replaces the particle's own; tween it the short
-        // way round, whichever way it wrapped.
-        float oldrel = p->oldrelativeangle;
-        if (oldrel - p->relativeangle > 180) oldrel -= 360;
-        else if (p->relativeangle - oldrel > 180) oldrel += 360;
-        tx = TweenValues(oldrel, p->relativeangle, t);
-        r.SetRotation(tx + angletweened);
-    } else {
-        r.SetRotation(tv + angletweened);
-    }
-
-    tx = TweenValues(p->oldscalex, p->scalex, t);
-    ty = TweenValues(p->oldscaley, p->scaley, t);
-    tz = TweenValues(p->oldz, p->z, t);
-    r.SetScale(tx * tz * camtz, ty * tz * camtz);
-
+    r.SetRotation(pose.rotation);
+    r.SetScale(pose.scalex, pose.scaley);
     // Alpha first: the colour is sent premultiplied by it.
     SetAlphaEXT(p->alpha);
     SetColorEXT(p->red, p->green, p->blue);
-
-    const float n = float(s->frames);
-    float f;
-    if (p->animating) {
-        f = TweenValues(p->oldcurrentframe, p->currentframe, t);
-        if (f >= 0) {
-            f = std::fmod(f, n);
-        } else {
-            f = n + std::fmod(f, n);
-            if (f == n) f = 0;
-        }
-    } else {
-        f = p->currentframe;
-    }
-    // Frames from files may lie outside the shape (NaN included).
-    if (!(f >= 0)) f = 0;
-    if (f > n - 1) f = n - 1;
-    DrawShapeFrame(*s, px, py, int(f));
+    DrawShapeFrame(*pose.shape, px, py, pose.frame);
 }

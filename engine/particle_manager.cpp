@@ -330,21 +330,21 @@ bool veParticleManager::PlaceOnScreen(const veParticle* p) {
     return px > vp_x - d && px < vp_x + vp_w + d && py > vp_y - d && py < vp_y + vp_h + d;
 }
 
-void veParticleManager::DrawParticle(veParticle* p) {
-    if (!PlaceOnScreen(p)) return;
-    veEmitter* e = p->emitter;
+bool veParticleManager::PoseParticle(veParticle* p, bool relativeaddsown, ParticlePose& pose) {
+    if (!PlaceOnScreen(p)) return false;
+    const veEmitter* e = p->emitter;
     const float t = currenttween;
     TAnimImage* s = p->avatar.get();
-    if (!s || !s->Image) return;
+    // A shape without frames has nothing to draw (and nothing to take a frame modulo).
+    if (!s || !s->Image || s->frames < 1) return false;
+    pose.shape = s;
 
-    Renderer2D& r = CurrentRenderer();
     if (e->handlecenter) {
         if (s->frames == 1) s->Image->MidHandle();
         else s->Image->SetHandle(float(s->width / 2), float(s->height / 2));
     } else {
         s->Image->SetHandle(float(p->handlex), float(p->handley));
     }
-    r.SetBlend(e->blendmode);
 
     tv = TweenValues(p->oldangle, p->angle, t);
     if (e->anglerelative) {
@@ -353,24 +353,21 @@ void veParticleManager::DrawParticle(veParticle* p) {
         if (oldrel - p->relativeangle > 180) oldrel -= 360;
         else if (p->relativeangle - oldrel > 180) oldrel += 360;
         tx = TweenValues(oldrel, p->relativeangle, t);
-        r.SetRotation(tv + tx + angletweened);
+        pose.rotation = (relativeaddsown ? tv + tx : tx) + angletweened;
     } else {
-        r.SetRotation(tv + angletweened);
+        pose.rotation = tv + angletweened;
     }
 
     tx = TweenValues(p->oldscalex, p->scalex, t);
     ty = TweenValues(p->oldscaley, p->scaley, t);
     tz = TweenValues(p->oldz, p->z, t);
-    r.SetScale(tx * tz * camtz, ty * tz * camtz);
+    pose.scalex = tx * tz * camtz;
+    pose.scaley = ty * tz * camtz;
 
-    r.SetAlpha(p->alpha);
-    r.SetColor(p->red, p->green, p->blue);
-
-    const int frames = std::max(s->frames, 1);
+    const float n = float(s->frames);
     float f;
     if (p->animating) {
         f = TweenValues(p->oldcurrentframe, p->currentframe, t);
-        const float n = float(frames);
         if (f >= 0) {
             f = std::fmod(f, n);
         } else {
@@ -381,6 +378,18 @@ void veParticleManager::DrawParticle(veParticle* p) {
         f = p->currentframe;
     }
     // Frames from files may lie outside the shape, or outside the int range.
-    int frame = std::clamp(SaturateToInt(f), 0, frames - 1);
-    DrawShapeFrame(*s, px, py, frame);
+    pose.frame = std::clamp(SaturateToInt(f), 0, s->frames - 1);
+    return true;
+}
+
+void veParticleManager::DrawParticle(veParticle* p) {
+    ParticlePose pose;
+    if (!PoseParticle(p, true, pose)) return;
+    Renderer2D& r = CurrentRenderer();
+    r.SetBlend(p->emitter->blendmode);
+    r.SetRotation(pose.rotation);
+    r.SetScale(pose.scalex, pose.scaley);
+    r.SetAlpha(p->alpha);
+    r.SetColor(p->red, p->green, p->blue);
+    DrawShapeFrame(*pose.shape, px, py, pose.frame);
 }

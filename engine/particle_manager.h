@@ -9,6 +9,7 @@
 #include "engine/particle.h"
 #include "engine/vemath.h"
 
+class TAnimImage;
 class veEffect;
 class veEmitter;
 
@@ -110,6 +111,19 @@ protected:
     bool PlaceOnScreen(const veParticle* particle);
     // The camera of one draw, tweened between its old and current values.
     void TweenCamera(float tween);
+
+    // What a particle's draw works out before it reaches a driver: the shape
+    // (its image's handle already set), the rotation, the scale and the frame.
+    struct ParticlePose {
+        TAnimImage* shape = nullptr;
+        float rotation = 0, scalex = 1, scaley = 1;
+        int frame = 0;
+    };
+    // Fills the pose, and px, py, tv, tx, ty, tz on the way; false when
+    // nothing is drawn (not placed on screen, or no shape with frames). The
+    // relative angle is added to the particle's own (relativeaddsown) or
+    // takes its place.
+    bool PoseParticle(veParticle* particle, bool relativeaddsown, ParticlePose& pose);
 
 private:
     void UnlinkAll();

@@ -241,6 +241,70 @@ TEST_F(EditorDrawingTest, RotationTweensTheShortWayAndRelativeReplacesTheOwnAngl
     }
 }
 
+// The engine's manager and the editor's work a particle out alike (place,
+// handle, rotation, scale, frame); they differ only in the driver they draw
+// through and in the relative angle, which the engine adds to the own angle.
+TEST_F(EditorDrawingTest, EngineAndEditorManagersPoseAParticleAlike) {
+    veParticleManager engine;
+    engine.Create(8, 1);
+    engine.SetScreenSize(200, 100);
+    auto enginefx = std::make_shared<veEffect>();
+    enginefx->assignParticleManager(&engine);
+    for (veParticleManager* m : {static_cast<veParticleManager*>(pm_.get()), &engine}) {
+        m->SetOrigin(6, -4, 1.5f);
+        m->SetAngle(30);
+    }
+    veParticle* ed = Place(10, -5);
+    veParticle* en = engine.GrabParticle(enginefx.get(), 0, 0);
+    ASSERT_NE(en, nullptr);
+
+    struct Case {
+        const char* what;
+        int handlecenter, relative, animating;
+        float oldframe, frame, oldz, z, oldrel, rel, tween;
+    } cases[] = {
+        {"at rest, own handle, still frame", 0, 0, 0, 0, 2, 1, 1, 0, 0, 0.5f},
+        {"centred handle, frame wrapping backwards", 1, 0, 1, -1, 0, 1, 1, 0, 0, 0.5f},
+        {"growing z, frame past the shape", 0, 0, 0, 0, 9, 1, 2, 0, 0, 0.25f},
+        {"relative angle across 0", 0, 1, 1, 1, 3, 1, 1, 350, 10, 0.25f},
+        {"tween 0: the previous update", 1, 1, 1, 0, 2, 0.5f, 1, 10, 20, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        em_->handlecenter = c.handlecenter;
+        em_->anglerelative = c.relative;
+        for (veParticle* p : {ed, en}) {
+            p->emitter = em_.get();
+            p->avatar = shape_;
+            p->age = 30;
+            p->oldwx = 4, p->wx = 10, p->oldwy = -9, p->wy = -5;
+            p->oldangle = 40, p->angle = 60;
+            p->oldscalex = 1, p->scalex = 2, p->oldscaley = 0.5f, p->scaley = 1;
+            p->oldz = c.oldz, p->z = c.z;
+            p->animating = c.animating;
+            p->oldcurrentframe = c.oldframe, p->currentframe = c.frame;
+            p->oldrelativeangle = c.oldrel, p->relativeangle = c.rel;
+            p->handlex = 3, p->handley = 1;
+            p->Image_Diameter = 8;
+        }
+        const std::vector<RecordedDraw> edited = Draw(c.tween);
+        rec_.draws.clear();
+        engine.DrawParticles(c.tween, 0);
+        ASSERT_EQ(edited.size(), 1u);
+        ASSERT_EQ(rec_.draws.size(), 1u);
+        const RecordedDraw &a = edited[0], &b = rec_.draws[0];
+        EXPECT_EQ(a.x, b.x);
+        EXPECT_EQ(a.y, b.y);
+        EXPECT_EQ(a.hx, b.hx);
+        EXPECT_EQ(a.hy, b.hy);
+        EXPECT_EQ(a.sx, b.sx) << "the same frame";
+        EXPECT_EQ(a.scale_x, b.scale_x);
+        EXPECT_EQ(a.scale_y, b.scale_y);
+        const float own = c.relative ? 40 + c.tween * 20 : 0;
+        EXPECT_NEAR(b.rotation - a.rotation, own, 1e-3);
+    }
+}
+
 TEST_F(EditorDrawingTest, CameraIsTweenedAndCullingIsStrict) {
     veParticle* p = Place(0, 0);
     p->oldscalex = 1, p->scalex = 3;
