@@ -175,10 +175,19 @@ void EffectPreview::Play(const std::shared_ptr<veEffect>& copy, float x, float y
 }
 
 void EffectPreview::ontick(wxTimerEvent&) {
-    // A repaint only when the picture changes: a repaint that reached
-    // OnPaint would itself ask for one more pass.
-    if (!stopdrawing && FrameChanges()) Refresh(false);
-    render();
+    // The pass waits for the events and repaints already queued: a pass
+    // longer than the tick would keep the timer due all the time, and the
+    // toolkit would then hold back the mouse's motion events for good (a
+    // drag in another window would not move). One pass waits at a time.
+    if (pass_queued_) return;
+    pass_queued_ = true;
+    CallAfter([this] {
+        pass_queued_ = false;
+        // A repaint only when the picture changes: a repaint that reached
+        // OnPaint would itself ask for one more pass.
+        if (!stopdrawing && FrameChanges()) Refresh(false);
+        render();
+    });
 }
 
 void EffectPreview::onstatustick(wxTimerEvent&) {

@@ -108,5 +108,6 @@ private:
     ShownFrame Showing() const;
     ShownFrame shown_;
     bool shown_valid_ = false;
+    bool pass_queued_ = false;  // a timer's pass waits behind the queued events
     bool damaged_ = true;  // painted over, or asked to redraw
 };

@@ -169,6 +169,29 @@ TEST_F(PreviewIdleGuiTest, ParticlesAreDrawnEveryPassAndTheirEndOnce) {
     EXPECT_EQ(Passes(5), 0);
 }
 
+TEST_F(PreviewIdleGuiTest, ATickRunsItsPassBehindTheWaitingEventsAndTicksMeanwhileShareIt) {
+    // A pass run inside the tick kept a 1 ms timer due all the time when a
+    // pass took longer, and the toolkit then held back the mouse's motion
+    // events: a key dragged in the graph editor did not move.
+    Passes(1);
+    veParticle* particle = preview_->pm->GrabParticle(nullptr, 0, 0);
+    ASSERT_NE(particle, nullptr);
+    const int before = preview_->swaps;
+    wxTimerEvent tick(preview_->timer);
+    for (int i = 0; i < 3; ++i) {
+        clock_.Advance(34);
+        preview_->ProcessWindowEvent(tick);
+    }
+    EXPECT_EQ(preview_->swaps, before) << "the tick itself draws nothing";
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(preview_->swaps, before + 1) << "one pass for the ticks that came meanwhile";
+    clock_.Advance(34);
+    preview_->ProcessWindowEvent(tick);
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(preview_->swaps, before + 2) << "the next tick queues the next pass";
+    preview_->pm->ReleaseParticle(particle);
+}
+
 TEST_F(PreviewIdleGuiTest, APausedPreviewDrawsNothingWhateverChanges) {
     Passes(1);
     Settle();
