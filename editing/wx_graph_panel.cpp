@@ -214,9 +214,10 @@ void GraphInputBase::OnInit() {
     txt_value = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, numbervalidator);
     lbl_frame = new wxStaticText(this, wxID_ANY, "Frame", wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
     txt_frame = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, numbervalidator);
-    fields->Add(lbl_Value, 0, wxALL, 4);
+    // The labels take the unit texts later, as wide as the fields.
+    fields->Add(lbl_Value, 0, wxEXPAND | wxALL, 4);
     fields->Add(txt_value, 0, wxEXPAND | wxALL, 4);
-    fields->Add(lbl_frame, 0, wxALL, 4);
+    fields->Add(lbl_frame, 0, wxEXPAND | wxALL, 4);
     fields->Add(txt_frame, 0, wxEXPAND | wxALL, 4);
     main->Add(fields, 1, wxEXPAND | wxALL, 5);
 

@@ -134,6 +134,12 @@ TEST_F(GraphPanelGuiTest, TheValueDialogHasItsFormAndANumericFilter) {
     EXPECT_EQ(dialog.lbl_Value->GetLabel(), "Value");
     EXPECT_EQ(dialog.lbl_frame->GetLabel(), "Frame");
     EXPECT_TRUE(dialog.txt_value->GetValue().empty());
+    // The unit texts that replace the labels show whole.
+    for (wxStaticText* label : {dialog.lbl_Value, dialog.lbl_frame}) {
+        const wxString unit = "Time in seconds (coverted to millisecs)";
+        label->SetLabel(unit);
+        EXPECT_GE(label->GetSize().x, label->GetTextExtent(unit).x);
+    }
     EXPECT_EQ(dialog.szr_confirmOK->GetId(), wxID_OK);
     EXPECT_EQ(dialog.szr_confirmCancel->GetId(), wxID_CANCEL);
     EXPECT_EQ(dialog.GetDefaultItem(), dialog.szr_confirmOK);
