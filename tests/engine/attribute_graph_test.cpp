@@ -196,6 +196,16 @@ TEST_F(AttributeGraphTest, CompiledTablesEqualInterpolationForAnyKeysAndLongTabl
             ASSERT_EQ(table->changes[size_t(i)], EvaluateGraph(keys, shape, i, float(life))) << "sample " << i;
         EXPECT_EQ(table->changes.back(), raw.back().value);
 
+        // The live mode's flat copy of the keys (gaps left out) reads the same,
+        // before the first key and past the last one too.
+        std::vector<FlatKey> flat;
+        for (const auto& k : keys)
+            if (k) flat.push_back(FlatKey::Of(*k));
+        for (int i = -2; i < std::min(life, 5000) + 2; ++i)
+            ASSERT_EQ(EvaluateFlatKeys(flat.data(), flat.size(), shape, i, float(life)),
+                      EvaluateGraph(keys, shape, i, float(life)))
+                << "flat sample " << i;
+
         // The same keys as a base graph sampled every millisecond.
         std::vector<Key> base = raw;
         for (Key& k : base) k.frame *= 4000;
