@@ -390,23 +390,6 @@ struct LibraryReader {
     }
 };
 
-// Steps shared by a document, a library read for the import and the
-// fuzzing harness: the parse and the checks of the root.
-bool ParseLibraryXml(const std::vector<uint8_t>& xml, XmlDocument& doc, std::string& message) {
-    switch (XmlDocument::Parse(xml.data(), xml.size(), {kMaxDataXmlElements, kMaxLibraryNesting}, doc)) {
-        case XmlParse::Ok: break;
-        case XmlParse::TooDeep: message = kMsgBadRoot; return false;
-        case XmlParse::Malformed:
-        case XmlParse::Doctype:
-        case XmlParse::TooLarge: message = kMsgBadXml; return false;
-    }
-    if (!XmlIsElement(doc.Root(), n::kEffects)) {
-        message = kMsgBadRoot;
-        return false;
-    }
-    return true;
-}
-
 tEffectslibraryPtr BuildLibrary(const XmlDocument& doc, const LibraryEntryReader& entries,
                                 const std::vector<TAnimImagePtr>* fallback, PictureBudget& budget,
                                 std::string& message) {
@@ -499,21 +482,9 @@ tEmitterPtr ReadEditorEmitterElement(XmlNode element, const std::vector<TAnimIma
             emitter->addeffect(ReadEditorEffectElement(c, shapes, emitter.get()));
             continue;
         }
-        if (ReadEmitterKeyElement(c, *emitter)) continue;
-        for (const auto& row : kEmitterAttributes)
-            if (row.legacy_element && XmlIsElement(c, row.xml))
-                emitter.get()->*row.int_field = XmlIntAttribute(c, n::kValue);
+        if (!ReadEmitterKeyElement(c, *emitter)) ReadLegacyEmitterElement(c, *emitter);
     }
     return emitter;
-}
-
-bool TakePicturePixels(const std::vector<uint8_t>& png, int max_side, int64_t& pixels) {
-    const ImageHeader h = CheckImage(png, ImageFormats::PNGOnly);
-    if (h.verdict != ImageVerdict::Accepted || h.width > max_side || h.height > max_side) return false;
-    const int64_t need = int64_t(h.width) * h.height;
-    if (need > pixels) return false;
-    pixels -= need;
-    return true;
 }
 
 void ReadEffectIcons(tEffect& effect, ByteStream& stream, int64_t* pixel_budget) {
@@ -540,17 +511,6 @@ void ReadEffectIcons(tEffect& effect, ByteStream& stream, int64_t* pixel_budget)
             for (const veEffectPtr& sub : em->effects)
                 if (tEffect* t = AsEditorEffect(sub.get())) ReadEffectIcons(*t, stream, pixel_budget);
 }
-
-namespace {
-double& Budget() {
-    static double budget = kLibraryTableBudget;
-    return budget;
-}
-}  // namespace
-
-double LibraryTableBudget() { return Budget(); }
-void SetLibraryTableBudget(double entries) { Budget() = entries; }
-void ResetLibraryTableBudget() { Budget() = kLibraryTableBudget; }
 
 void CompileLibrary(tEffectslibrary& library) { CompileLibrary(library, LibraryTableBudget()); }
 

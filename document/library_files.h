@@ -21,24 +21,17 @@
 #include "platform/byte_stream.h"
 
 // --- limits of what a library file may make the reader allocate ----------------
+// (beside those both readers share, engine/library_format.h)
 
 inline constexpr size_t kMaxLibraryFileBytes = size_t(1) << 30;
-inline constexpr size_t kMaxDataXmlBytes = size_t(32) << 20;
-inline constexpr size_t kMaxDataXmlElements = 500000;
 inline constexpr size_t kMaxIconsBytes = size_t(16) << 20;
-// Elements nested deeper than this are refused (about 30 levels of sub-effects).
-inline constexpr size_t kMaxLibraryNesting = 64;
 // Icons (16x16) and thumbnails (64x64) larger than this on a side are left out.
 inline constexpr int kMaxIconSide = 256;
-// Pixels all the shapes, icons and thumbnails of one library may decode to.
-inline constexpr int64_t kMaxLibraryPixels = int64_t(64) << 20;
 
 // --- messages ------------------------------------------------------------------------
 
 inline constexpr char kMsgNoFile[] = "Could not open library, check that the file still exists at the location.";
 inline constexpr char kMsgNotZip[] = "Error opening effects library";
-inline constexpr char kMsgBadXml[] = "Not a valid effects library";
-inline constexpr char kMsgBadRoot[] = "Not a valid effects file";
 inline constexpr char kMsgBadShape[] = "Error loading sprites for effects library";
 inline constexpr char kMsgBadFilename[] = "Not a valid filename";
 inline constexpr char kMsgLoadingLibrary[] = "Loading Library...";
@@ -93,9 +86,6 @@ tEmitterPtr ReadEditorEmitterElement(XmlNode element, const std::vector<TAnimIma
 // the icons: the stream is then left at its end. Icons larger than
 // kMaxIconSide a side, or beyond what is left of the pixel budget, stay null.
 void ReadEffectIcons(tEffect& effect, ByteStream& stream, int64_t* pixel_budget = nullptr);
-// Takes a stored picture's pixels from the budget when its header is a PNG of
-// at most max_side a side and the budget still holds them.
-bool TakePicturePixels(const std::vector<uint8_t>& png, int max_side, int64_t& pixels);
 
 // Calls f for every effect in the order of the icon records and thumbnail
 // entries: the top-level effects (a super effect's members only), then each
@@ -109,9 +99,3 @@ std::string EntryKey(std::string_view name);
 // budget lasts; an effect beyond it is marked to be compiled when selected.
 void CompileLibrary(tEffectslibrary& library, double budget);
 void CompileLibrary(tEffectslibrary& library);  // within LibraryTableBudget()
-
-// The table budget of every library read: kLibraryTableBudget unless a test
-// or fuzzing harness set another.
-double LibraryTableBudget();
-void SetLibraryTableBudget(double entries);
-void ResetLibraryTableBudget();

@@ -15,3 +15,7 @@ void SetUpdateFrequency(float frequency) {
 void EngineDebugLog(const std::string& line) {
     if (Engine().DebugLog) Engine().DebugLog(line);
 }
+
+void EngineMessage(const std::string& text) {
+    if (Engine().Message) Engine().Message(text);
+}

@@ -11,6 +11,8 @@ struct EngineState {
     float OverLifetimeLookupStep = 1.0f;          // ms between samples of an over-lifetime table
     int CompileThreads = 0;  // threads that fill a long table; 0: one per usable processor, at most 8
     std::function<void(const std::string&)> DebugLog;  // engine debug lines; dropped when unset
+    // The engine's plain message boxes (the library loader's); dropped when unset.
+    std::function<void(const std::string&)> Message;
 };
 
 EngineState& Engine();
@@ -25,3 +27,5 @@ inline float OverLifetimeLookupStep() { return Engine().OverLifetimeLookupStep; 
 
 // Writes one line to the engine's debug log (the app connects it to its log).
 void EngineDebugLog(const std::string& line);
+// Shows one of the engine's messages (the app connects it to its message boxes).
+void EngineMessage(const std::string& text);

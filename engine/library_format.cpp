@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/engine_state.h"
+#include "platform/image_gate.h"
 #include "platform/text_format.h"
 
 namespace n = libxml_names;
@@ -108,6 +109,39 @@ void ReadAnimationAttributes(XmlNode node, veEffect& effect) {
         if (row.set_int) (effect.*row.set_int)(present ? ParseLeadingInt(text) : row.missing);
         else if (row.set_float) (effect.*row.set_float)(present ? ParseFloat(text) : float(row.missing));
     }
+}
+
+bool ReadLegacyEmitterElement(XmlNode node, veEmitter& emitter) {
+    for (const auto& row : kEmitterAttributes) {
+        if (!row.legacy_element || !XmlIsElement(node, row.xml)) continue;
+        emitter.*row.int_field = XmlIntAttribute(node, n::kValue);
+        return true;
+    }
+    return false;
+}
+
+bool ParseLibraryXml(const std::vector<uint8_t>& xml, XmlDocument& doc, std::string& message) {
+    switch (XmlDocument::Parse(xml.data(), xml.size(), {kMaxDataXmlElements, kMaxLibraryNesting}, doc)) {
+        case XmlParse::Ok: break;
+        case XmlParse::TooDeep: message = kMsgBadRoot; return false;
+        case XmlParse::Malformed:
+        case XmlParse::Doctype:
+        case XmlParse::TooLarge: message = kMsgBadXml; return false;
+    }
+    if (!XmlIsElement(doc.Root(), n::kEffects)) {
+        message = kMsgBadRoot;
+        return false;
+    }
+    return true;
+}
+
+bool TakePicturePixels(const std::vector<uint8_t>& png, int max_side, int64_t& pixels) {
+    const ImageHeader h = CheckImage(png, ImageFormats::PNGOnly);
+    if (h.verdict != ImageVerdict::Accepted || h.width > max_side || h.height > max_side) return false;
+    const int64_t need = int64_t(h.width) * h.height;
+    if (need > pixels) return false;
+    pixels -= need;
+    return true;
 }
 
 void ReadKeyElement(XmlNode node, veAttributeList& keys, bool linear_only) {
@@ -253,3 +287,14 @@ double EstimateTableEntries(const veEffect& effect) {
         if (const auto* em = dynamic_cast<const veEmitter*>(c)) total += EmitterEntries(*em, effect);
     return total;
 }
+
+namespace {
+double& Budget() {
+    static double budget = kLibraryTableBudget;
+    return budget;
+}
+}  // namespace
+
+double LibraryTableBudget() { return Budget(); }
+void SetLibraryTableBudget(double entries) { Budget() = entries; }
+void ResetLibraryTableBudget() { Budget() = kLibraryTableBudget; }

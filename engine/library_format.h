@@ -7,8 +7,10 @@
 // are written in.
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/effect.h"
 #include "engine/emitter.h"
@@ -47,6 +49,18 @@ inline constexpr char kDataEntry[] = "data.xml";
 inline constexpr char kIconsEntry[] = "ICONS";
 inline constexpr char kThumbnailFolder[] = "Thumbnails/";
 }  // namespace libxml_names
+
+// --- what a library file may make either reader allocate ---------------------------
+
+inline constexpr size_t kMaxDataXmlBytes = size_t(32) << 20;
+inline constexpr size_t kMaxDataXmlElements = 500000;
+// Elements nested deeper than this are refused (about 30 levels of sub-effects).
+inline constexpr size_t kMaxLibraryNesting = 64;
+// Pixels all the shapes, icons and thumbnails of one library may decode to.
+inline constexpr int64_t kMaxLibraryPixels = int64_t(64) << 20;
+
+inline constexpr char kMsgBadXml[] = "Not a valid effects library";
+inline constexpr char kMsgBadRoot[] = "Not a valid effects file";
 
 // --- attributes stored straight in a field ---------------------------------------
 
@@ -100,6 +114,18 @@ void ReadFieldAttributes(XmlNode node, const FieldAttribute<T> (&table)[N], T& t
 // The engine's rows of table B through the setters.
 void ReadAnimationAttributes(XmlNode node, veEffect& effect);
 
+// An older file's setting as a child element <NAME VALUE="..."/> over the
+// attribute of that name; false when the element is none of them.
+bool ReadLegacyEmitterElement(XmlNode node, veEmitter& emitter);
+
+// "data.xml" parsed within the caps and its root checked; false with the
+// message to show (kMsgBadXml or kMsgBadRoot).
+bool ParseLibraryXml(const std::vector<uint8_t>& xml, XmlDocument& doc, std::string& message);
+
+// Takes a stored picture's pixels from the budget when its header is a PNG of
+// at most max_side a side and the budget still holds them.
+bool TakePicturePixels(const std::vector<uint8_t>& png, int max_side, int64_t& pixels);
+
 // A key element: the key is appended with FRAME and VALUE, then, unless the
 // graph is linear-only, each CURVE child sets its control points.
 void ReadKeyElement(XmlNode node, veAttributeList& keys, bool linear_only);
@@ -126,3 +152,9 @@ void WriteEmitterKeys(XmlNode node, const veEmitterGraphs& emitter);
 double EstimateTableEntries(const veEffect& effect);
 // 32M entries: 128 MB of tables.
 inline constexpr double kLibraryTableBudget = 32.0 * 1024 * 1024;
+
+// The table budget of every library read: kLibraryTableBudget unless a test
+// or fuzzing harness set another.
+double LibraryTableBudget();
+void SetLibraryTableBudget(double entries);
+void ResetLibraryTableBudget();
