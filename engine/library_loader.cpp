@@ -78,7 +78,7 @@ std::string FileNamePart(const std::string& url) {
 
 TAnimImagePtr ReadShape(ZipReader& zip, XmlNode image, const std::string& name, int64_t& pixels) {
     std::vector<uint8_t> png;
-    if (name.empty() || zip.Read(name, png, kMaxImageFileBytes, SameName) != ZipResult::Ok ||
+    if (name.empty() || zip.Read(name, png, kMaxImageFileBytes) != ZipResult::Ok ||
         !TakePicturePixels(png, kMaxImageSide, pixels))
         return nullptr;
     std::string option = XmlAttribute(image, n::kImportOption);
@@ -157,7 +157,7 @@ veEffectsLibraryPtr LoadLibraryFile(const std::string& path, int compile) {
     if (path.empty()) return nullptr;
     std::unique_ptr<ZipReader> zip = ZipReader::OpenFile(path);
     std::vector<uint8_t> xml;
-    if (!zip || zip->Read("DATA.XML", xml, kMaxDataXmlBytes, SameName) != ZipResult::Ok)
+    if (!zip || zip->Read("DATA.XML", xml, kMaxDataXmlBytes) != ZipResult::Ok)
         RaiseFatal(kErrorLoadingEffectsFile);
     XmlDocument doc;
     std::string message;
