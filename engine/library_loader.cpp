@@ -155,7 +155,8 @@ void ReadFolderXml(XmlNode folder, const std::vector<TAnimImagePtr>& shapes, veE
 
 veEffectsLibraryPtr LoadLibraryFile(const std::string& path, int compile) {
     if (path.empty()) return nullptr;
-    std::unique_ptr<ZipReader> zip = ZipReader::OpenFile(path);
+    // Entry names are matched as every name in the program is.
+    std::unique_ptr<ZipReader> zip = ZipReader::OpenFile(path, UpperName);
     std::vector<uint8_t> xml;
     if (!zip || zip->Read("DATA.XML", xml, kMaxDataXmlBytes) != ZipResult::Ok)
         RaiseFatal(kErrorLoadingEffectsFile);
