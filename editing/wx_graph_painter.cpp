@@ -27,7 +27,11 @@ void WxGraphPainter::GradientFillLinear(int x, int y, int width, int height, con
 }
 
 void WxGraphScrollBar::SetScrollbar(int position, int thumbsize, int range, int pagesize, bool refresh) {
-    if (bar_) bar_->SetScrollbar(position, thumbsize, range, pagesize, refresh);
+    if (!bar_) return;
+    bar_->SetScrollbar(position, thumbsize, range, pagesize, refresh);
+    // The toolkit can keep drawing the old thumb until the pointer crosses
+    // the bar; a new size must show at once.
+    if (refresh) bar_->Refresh();
 }
 
 void WxGraphScrollBar::SetThumbPosition(int position) {
