@@ -6,10 +6,10 @@
 
 #include <cmath>
 
-#include "app/editor_particle_manager.h"
 #include "app/settings.h"
 #include "app/startup.h"
 #include "document/editor_session.h"
+#include "engine/editor_particle_manager.h"
 #include "engine/effect.h"
 #include "engine/engine_state.h"
 #include "engine/particle_manager.h"

@@ -2,7 +2,7 @@
 #include <cstdlib>
 
 #include "app/startup.h"
-#include "engine/fatal.h"
+#include "platform/fatal.h"
 
 int main(int argc, char** argv) {
     try {

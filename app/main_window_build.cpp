@@ -14,9 +14,9 @@
 #include "app/event_table.h"
 #include "app/main_window.h"
 #include "app/menu_tables.h"
-#include "app/render_ext.h"
 #include "app/startup.h"
 #include "editing/wx_attributes_list.h"
+#include "platform/render_ext.h"
 
 namespace {
 

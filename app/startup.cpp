@@ -19,7 +19,7 @@
 #include "engine/attribute_names.h"
 #include "engine/copies.h"
 #include "engine/error_image.h"
-#include "engine/fatal.h"
+#include "platform/fatal.h"
 #include "platform/gl_renderer.h"
 #include "platform/resources.h"
 #include "resources/resource_table.h"

@@ -3,9 +3,9 @@
 #include "engine/copies.h"
 #include "engine/emitter.h"
 #include "engine/engine_state.h"
-#include "engine/fatal.h"
 #include "engine/names.h"
 #include "engine/particle_manager.h"
+#include "platform/fatal.h"
 
 namespace {
 const char* const kNotSuper = "This is not a super effect. Use MakeSuper first before adding effects.";

@@ -4,7 +4,7 @@
 
 #include "engine/copies.h"
 #include "engine/engine_state.h"
-#include "engine/fatal.h"
+#include "platform/fatal.h"
 #include "engine/names.h"
 #include "platform/image_gate.h"
 #include "platform/text_format.h"

@@ -10,10 +10,10 @@
 #include "engine/copies.h"
 #include "engine/effect.h"
 #include "engine/emitter.h"
-#include "engine/fatal.h"
 #include "engine/particle.h"
 #include "engine/particle_manager.h"
 #include "engine/value_source.h"
+#include "platform/fatal.h"
 #include "platform/random.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/copies.h"
-#include "engine/fatal.h"
+#include "platform/fatal.h"
 #include "engine/library_loader.h"
 #include "engine/particle_manager.h"
 #include "fuzz_files.h"

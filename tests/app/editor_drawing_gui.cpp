@@ -7,8 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/editor_particle_manager.h"
-#include "app/render_ext.h"
+#include "engine/editor_particle_manager.h"
 #include "engine/effect.h"
 #include "engine/emitter.h"
 #include "engine/engine_state.h"
@@ -16,6 +15,7 @@
 #include "platform/gl_renderer.h"
 #include "platform/pixmap.h"
 #include "platform/random.h"
+#include "platform/render_ext.h"
 #include "support/gl_test_canvas.h"
 #include "support/wx_test.h"
 

@@ -11,15 +11,15 @@
 #include <memory>
 #include <vector>
 
-#include "app/editor_particle_manager.h"
-#include "app/render_ext.h"
 #include "engine/copies.h"
+#include "engine/editor_particle_manager.h"
 #include "engine/effect.h"
 #include "engine/emitter.h"
 #include "engine/engine_state.h"
 #include "platform/gl_renderer.h"
 #include "platform/pixmap.h"
 #include "platform/random.h"
+#include "platform/render_ext.h"
 #include "support/gl_test_canvas.h"
 #include "support/wx_test.h"
 

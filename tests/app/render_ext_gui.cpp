@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/render_ext.h"
 #include "platform/gl_renderer.h"
 #include "platform/pixmap.h"
+#include "platform/render_ext.h"
 #include "platform/renderer.h"
 #include "support/gl_test_canvas.h"
 

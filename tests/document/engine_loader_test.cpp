@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "engine/copies.h"
-#include "engine/fatal.h"
+#include "platform/fatal.h"
 #include "engine/library_loader.h"
 #include "engine/particle_manager.h"
 #include "library_fixture.h"

@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <string>
 
-#include "app/editor_particle_manager.h"
-#include "app/render_ext.h"
 #include "document/editor_copies.h"
 #include "document/library_files.h"
+#include "engine/editor_particle_manager.h"
 #include "engine/engine_state.h"
 #include "platform/gl_renderer.h"
 #include "platform/random.h"
+#include "platform/render_ext.h"
 #include "support/gl_test_canvas.h"
 #include "support/temp_folder.h"
 #include "support/wx_test.h"

@@ -7,9 +7,9 @@
 #include "engine/effect.h"
 #include "engine/emitter.h"
 #include "engine/engine_state.h"
-#include "engine/fatal.h"
 #include "engine/particle.h"
 #include "engine/particle_manager.h"
+#include "platform/fatal.h"
 #include "platform/recording_renderer.h"
 #include "support/engine_fixture.h"
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/engine_state.h"
-#include "engine/fatal.h"
 #include "particle_rig.h"
+#include "platform/fatal.h"
 #include "platform/random.h"
 #include "platform/recording_renderer.h"
 #include "support/engine_fixture.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/render_ext.h"
-#include "engine/fatal.h"
+#include "platform/fatal.h"
 #include "platform/gl_funcs.h"
 #include "platform/gl_renderer.h"
+#include "platform/render_ext.h"
 
 namespace {
 

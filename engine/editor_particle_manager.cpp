@@ -1,11 +1,11 @@
-#include "app/editor_particle_manager.h"
+#include "engine/editor_particle_manager.h"
 
 #include <algorithm>
 
-#include "app/render_ext.h"
 #include "engine/effect.h"
 #include "engine/emitter.h"
 #include "engine/shapes.h"
+#include "platform/render_ext.h"
 #include "platform/renderer.h"
 
 veParticleManager* tParticleManager::Create(int particles, int layers) {

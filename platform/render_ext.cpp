@@ -1,11 +1,11 @@
-#include "app/render_ext.h"
+#include "platform/render_ext.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "engine/fatal.h"
+#include "platform/fatal.h"
 #include "platform/gl_funcs.h"
 #include "platform/gl_renderer.h"
 

@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/editor_particle_manager.h"
-#include "app/render_ext.h"
 #include "engine/copies.h"
+#include "engine/editor_particle_manager.h"
 #include "engine/effect.h"
 #include "engine/emitter.h"
 #include "engine/engine_state.h"
@@ -22,6 +21,7 @@
 #include "platform/gl_renderer.h"
 #include "platform/random.h"
 #include "platform/recording_renderer.h"
+#include "platform/render_ext.h"
 
 namespace {
 
