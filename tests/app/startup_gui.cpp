@@ -439,6 +439,8 @@ TEST_F(StartupLibraryTest, ExampleLibraryPlaysAndSavesUnchanged) {
     if (splash) splash->Destroy();
     EffectPreview* p = win->PreviewPane;
     p->timer.Stop();  // the passes are run here, on the fake clock
+    // Autoplay runs on real time: on a busy machine it would fire among the keys.
+    win->autoplaytimer->Stop();
     win->SetSize(1024, 768);
     ASSERT_TRUE(WaitShown(p, 100, 100));
     PumpEvents(10);
