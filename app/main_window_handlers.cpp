@@ -104,7 +104,6 @@ void MainWindow::onRename(wxCommandEvent&) {}
 void MainWindow::onMoveUp(wxCommandEvent&) {}
 void MainWindow::onMoveDown(wxCommandEvent&) {}
 void MainWindow::onHideEmitters(wxCommandEvent&) {}
-void MainWindow::onAnimationControls(wxCommandEvent&) {}
 void MainWindow::onAbout(wxCommandEvent&) {}
 void MainWindow::onHelp(wxCommandEvent&) {}
 void MainWindow::onTabClicked(wxAuiNotebookEvent&) {

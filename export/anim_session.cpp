@@ -1,0 +1,694 @@
+#include "export/anim_session.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "document/editor_copies.h"
+#include "document/ports.h"
+#include "document/property_edit.h"
+#include "engine/effect.h"
+#include "engine/engine_state.h"
+#include "platform/random.h"
+#include "platform/render_ext.h"
+
+namespace {
+
+// A super effect never runs itself: the manager runs its members, so what
+// the pre-render reads of the copy is read of them.
+int LiveParticleCount(veEffect& e) {
+    if (!e.issuper) return e.getParticlecount();
+    int total = 0;
+    for (const auto& m : e.effects)
+        if (m) total += LiveParticleCount(*m);
+    e.particlecount = total;
+    return total;
+}
+
+float LiveRadius(const veEffect& e) {
+    if (!e.issuper) return e.GetEntityRadius();
+    float r = 0;
+    for (const auto& m : e.effects)
+        if (m) r = std::max(r, LiveRadius(*m));
+    return r;
+}
+
+void MeasureRadius(veEffect& e) {
+    e.SetRadiusCalculate(1);
+    for (const auto& m : e.effects)
+        if (m) MeasureRadius(*m);
+}
+
+int Field(const std::string& text) { return NumberFieldValue(text); }
+
+}  // namespace
+
+// --- limits -------------------------------------------------------------------------------
+
+int ClampAnimFrames(int frames) { return std::clamp(frames, 1, kMaxAnimFrames); }
+int ClampFrameOffset(int offset) { return std::clamp(offset, 0, kMaxFrameOffset); }
+int ClampAnimSize(int size) { return std::clamp(size, 1, kMaxAnimSize); }
+
+float ClampAnimZoom(float zoom) {
+    if (!std::isfinite(zoom)) return 1.0f;
+    return std::clamp(zoom, 0.01f, 9.99f);
+}
+
+int ZoomPercent(float zoom) {
+    // Within a thousandth of a percent below a whole percent counts as that percent.
+    return int(std::floor(double(zoom) * 100.0 + 1e-3));
+}
+
+std::string ZoomText(float zoom) { return std::to_string(ZoomPercent(zoom)) + "%"; }
+
+std::string OptionText(std::span<const std::string_view> texts, int index) {
+    if (index < 0 || index >= int(texts.size())) return {};
+    return std::string(texts[size_t(index)]);
+}
+
+// --- the viewer -----------------------------------------------------------------------------
+
+AnimViewerState::~AnimViewerState() {
+    if (pm) pm->clearsnapshots();
+}
+
+void AnimViewerState::MakeManager() {
+    pm = std::make_unique<AnimationManager>();
+    pm->Create(kRecordingParticles, 1);
+    pm->SetUpdateMode(1);
+}
+
+void AnimViewerState::SetCanvasSize() {
+    const int fw = int(float(currentwidth) * canvaszoom);
+    const int fh = int(float(currentheight) * canvaszoom);
+    canvaswidth = fw;
+    canvasheight = fh;
+    if (fw > cw) {
+        canvaswidth = cw;
+        canvasxrange = fw - cw;
+    }
+    if (fh > ch) {
+        canvasheight = ch;
+        canvasyrange = fh - ch;
+    }
+    auto bar = [](int zoomed, int shown) {
+        AnimScrollBar b;
+        if (shown < zoomed) b = {true, (zoomed - shown) / 2, shown, zoomed, shown};
+        return b;
+    };
+    hscroll = bar(fw, canvaswidth);
+    vscroll = bar(fh, canvasheight);
+}
+
+void AnimViewerState::drawedges(int red, int green, int blue) {
+    Renderer2D& r = CurrentRenderer();
+    r.SetViewport(0, 0, cw, ch);
+    r.SetVirtualResolution(float(cw), float(ch));
+    r.Cls();
+    r.SetBlend(2);
+    r.SetRotation(0);
+    r.SetScale(1, 1);
+    r.SetColor(red, green, blue);
+    r.DrawRect(0, 0, float(cw), float(ch));
+}
+
+void AnimViewerState::render() {
+    if (rendering) return;
+    Renderer2D& r = CurrentRenderer();
+    r.SetClsColor(clsred, clsgreen, clsblue);
+    drawedges(196, 196, 196);
+    r.SetViewport(cw / 2 - canvaswidth / 2, ch / 2 - canvasheight / 2, canvaswidth, canvasheight);
+    r.Cls();
+    if (pm) pm->Origin_Z = currentzoom;
+    if (EffectPreview) {
+        EffectPreview->SetX(float(currentx));
+        EffectPreview->SetY(float(currenty));
+    }
+    if (usechecker && checker) {
+        r.SetBlend(2);
+        r.SetColor(255, 255, 255);
+        r.TileImage(*checker, 0, 0, 0);
+    }
+    if (pm) pm->drawsnapshot(currentframe, 0, canvaszoom);
+    r.Flip(1);
+}
+
+void AnimViewerState::UpdateEffectBGColour() {
+    if (!EffectPreview) return;
+    EffectPreview->clsred = clsred;
+    EffectPreview->clsgreen = clsgreen;
+    EffectPreview->clsblue = clsblue;
+}
+
+void AnimViewerState::SetBackground(int r, int g, int b) {
+    clsred = r;
+    clsgreen = g;
+    clsblue = b;
+    usechecker = 0;
+    UpdateEffectBGColour();
+    RequestRefresh();
+}
+
+void AnimViewerState::onCheckered() {
+    usechecker = 1;
+    RequestRefresh();
+}
+
+void AnimViewerState::LoadOptions(const tEffect& e) {
+    currentcolouroption = e.colouroption;
+    currentcolouroption_str = OptionText(kColourOptionTexts, e.colouroption);
+    currentsaveoption = e.saveoption;
+    currentsaveoption_str = OptionText(kSaveOptionTexts, e.saveoption);
+    currenttransparencyoption = e.transparencyoption;
+    currentaaoption = e.aaoption;
+    currentborderoption = e.borderoption;
+    currentborderoption_str = OptionText(kBorderOptionTexts, e.borderoption);
+    currentframestep = e.framestep;
+    currentsheetcolumns = e.sheetcolumns;
+    currentspecifycolumns = e.specifycolumns;
+    clsred = e.clsred;
+    clsgreen = e.clsgreen;
+    clsblue = e.clsblue;
+}
+
+void AnimViewerState::StoreOptions(tEffect& e) const {
+    e.colouroption = currentcolouroption;
+    e.saveoption = currentsaveoption;
+    e.transparencyoption = currenttransparencyoption;
+    e.aaoption = currentaaoption;
+    e.borderoption = currentborderoption;
+    e.framestep = currentframestep;
+    e.sheetcolumns = currentsheetcolumns;
+    e.specifycolumns = currentspecifycolumns;
+    e.clsred = clsred;
+    e.clsgreen = clsgreen;
+    e.clsblue = clsblue;
+}
+
+int AnimViewerState::GetBiggestFrame() const {
+    int best = 0;
+    float radius = 0;
+    for (int i = 0; i < std::min(currentframes, kSnapshotFrames); ++i) {
+        const veSnapShot* s = pm ? pm->Snapshot(i) : nullptr;
+        if (s && s->Effect_Radius > radius) {
+            radius = s->Effect_Radius;
+            best = i;
+        }
+    }
+    return best;
+}
+
+int AnimViewerState::FitEffectToFrame() {
+    currentframe = GetBiggestFrame();
+    const veSnapShot* s = pm ? pm->Snapshot(currentframe) : nullptr;
+    return s && s->Effect_Radius > 0 ? 1 : 0;
+}
+
+void AnimViewerState::MakeSeamless() {
+    // Nothing is wrapped: the snapshots keep drawing at their recorded places.
+    if (pm) pm->NormalRender = 1;
+}
+
+void AnimViewerState::RestoreParticleCoords() {
+    if (!pm) return;
+    pm->x = float(currentx);
+    pm->y = float(currenty);
+    pm->NormalRender = 1;
+}
+
+void AnimViewerState::recordanimation(int, int) { StopPlayback(); }
+
+// --- the dialog -----------------------------------------------------------------------------
+
+void AnimForm::SetFrameSlider(int min, int max, int value) {
+    frameslidermin = min;
+    frameslidermax = std::max(min, max);
+    frameslider = std::clamp(value, frameslidermin, frameslidermax);
+}
+
+void AnimDialogState::Open(const tEffectPtr& libraryeffect) {
+    effect = libraryeffect;
+    if (!effect) return;
+    AnimViewerState& v = canvas;
+    if (!v.pm) v.MakeManager();
+    const int frames = ClampAnimFrames(effect->getframes());
+    const int offset = ClampFrameOffset(effect->getframeoffset());
+    v.currentframes = frames;
+    v.currentoffset = offset;
+    v.currentwidth = ClampAnimSize(effect->getanimwidth());
+    v.currentheight = ClampAnimSize(effect->getanimheight());
+    v.currentzoom = ClampAnimZoom(effect->getzoom());
+    v.currentx = effect->getanimx();
+    v.currenty = effect->getanimy();
+    v.pm->x = float(v.currentx);
+    v.pm->y = float(v.currenty);
+
+    form.frames = std::to_string(frames);
+    form.width = std::to_string(v.currentwidth);
+    form.height = std::to_string(v.currentheight);
+    ShowZoom();
+    form.x = std::to_string(v.currentx);
+    form.y = std::to_string(v.currenty);
+    form.loopanimation = effect->getlooped() != 0;
+    form.seamless = effect->GetSeamless() != 0;
+    form.rndseed = std::to_string(effect->getseed());
+    form.SetFrameSlider(offset, frames + offset - 1, 0);
+    form.frameoffset = std::to_string(offset);
+
+    preloadeffect(*effect, frames);
+}
+
+bool AnimDialogState::WriteBack(tEffect& e) const {
+    const AnimViewerState& v = canvas;
+    const auto stored = [](const tEffect& x) {
+        return std::make_tuple(x.frames, x.animwidth, x.animheight, x.animx, x.animy, x.zoom, x.looped, x.Seamless,
+                               x.seed, x.exportframeoffset, x.colouroption, x.saveoption, x.transparencyoption,
+                               x.aaoption, x.borderoption, x.framestep, x.sheetcolumns, x.specifycolumns, x.clsred,
+                               x.clsgreen, x.clsblue);
+    };
+    const auto old = stored(e);
+    e.setframes(ClampAnimFrames(Field(form.frames)));
+    e.setanimwidth(v.currentwidth);
+    e.setanimheight(v.currentheight);
+    e.setanimx(v.currentx);
+    e.setanimy(v.currenty);
+    e.setzoom(v.currentzoom);
+    e.setlooped(form.loopanimation ? 1 : 0);
+    e.SetSeamless(form.seamless ? 1 : 0);
+    e.setseed(Field(form.rndseed));
+    e.setframeoffset(ClampFrameOffset(Field(form.frameoffset)));
+    v.StoreOptions(e);
+    return stored(e) != old;
+}
+
+void AnimDialogState::preloadeffect(tEffect& source, int frames) {
+    AnimViewerState& v = canvas;
+    frames = ClampAnimFrames(frames);
+    SeedRnd(Field(form.rndseed));
+    const int offset = ClampFrameOffset(Field(form.frameoffset));
+    source.compile_all();
+
+    // The old copy ran in the old manager: both go.
+    if (v.pm) {
+        v.pm->clearsnapshots();
+        v.pm->destroy();
+    }
+    v.EffectPreview.reset();
+    v.MakeManager();
+    AnimationManager& m = *v.pm;
+    m.CURRENT_TIME = 0;
+
+    tEffectPtr copy = CopyEditorEffect(source, &m, 0);
+    v.EffectPreview = copy;
+    MeasureRadius(*copy);
+    copy->assignParticleManager(&m);
+    // The options the user chose in the viewer stay; only the first pre-render
+    // takes them from the effect.
+    if (!optionsloaded_) {
+        v.LoadOptions(*copy);
+        optionsloaded_ = true;
+    }
+
+    m.AddEffect(copy, 0);
+    m.x = float(v.currentx);
+    m.y = float(v.currenty);
+    m.SetScreenSize(v.cw, v.ch);
+
+    const int updates = int(EngineUpdateFrequency() / 30.0);
+    const auto advance = [&] {
+        for (int u = 0; u < updates; ++u) {
+            copy->SetX(0);
+            copy->SetY(0);
+            m.Update();
+        }
+    };
+    const auto record = [&](int frame) {
+        m.makesnapshot(frame);
+        if (veSnapShot* s = m.Snapshot(frame)) s->Effect_Radius = std::max(s->Effect_Radius, LiveRadius(*copy));
+    };
+
+    {
+        auto busy = DocumentMessages().ShowBusy(kPreRenderBusy);
+        for (int i = 0; i < offset + frames; ++i) {
+            advance();
+            if (i >= offset) record(i - offset);
+        }
+    }
+
+    if (form.loopanimation) {
+        // Particles still alive carry on into frames 0, 1, 2 ...: the loop has no visible restart.
+        m.ReleaseParticles();
+        LiveParticleCount(*copy);
+        auto busy = DocumentMessages().ShowBusy(kLoopBusy);
+        int i = offset + frames;
+        while ((i < offset + 50 * frames && copy->particlecount != 0) || m.spawningallowed) {
+            if (i > offset + frames) m.spawningallowed = 0;
+            advance();
+            record((i - offset) % frames);
+            ++i;
+            LiveParticleCount(*copy);
+        }
+    }
+
+    if (form.seamless) v.MakeSeamless();
+    else m.NormalRender = 1;
+
+    m.spawningallowed = 1;
+    m.ClearInUse();
+    m.ClearAll();
+    form.updateEnabled = false;
+}
+
+void AnimDialogState::UpdateEffectPreview() {
+    AnimViewerState& v = canvas;
+    const int raw = Field(form.frames);
+    const int frames = ClampAnimFrames(raw);
+    const int offset = ClampFrameOffset(Field(form.frameoffset));
+    form.SetFrameSlider(offset, frames + offset - 1, offset);
+    v.currentframe = 0;
+    form.currentframe = std::to_string(v.currentframe + 1);
+    if (raw != frames) form.frames = std::to_string(frames);
+    if (Field(form.frameoffset) != offset) form.frameoffset = std::to_string(offset);
+    if (v.EffectPreview) v.EffectPreview->setframes(frames);
+    v.currentframes = frames;
+    v.currentoffset = offset;
+    if (effect) preloadeffect(*effect, frames);
+    v.RequestRefresh();
+}
+
+void AnimDialogState::onClose() {
+    AnimViewerState& v = canvas;
+    v.StopPlayback();
+    if (v.pm) {
+        v.pm->clearsnapshots();
+        v.pm->destroy();
+    }
+    if (v.EffectPreview) v.EffectPreview->destroy();
+    v.EffectPreview.reset();
+    v.pm.reset();
+}
+
+// --- fields -----------------------------------------------------------------------------------
+
+void AnimDialogState::EnableUpdateWhenSeamless() {
+    if (form.seamless) form.updateEnabled = true;
+}
+
+void AnimDialogState::OnFramesKillFocus() {
+    const int raw = Field(form.frames);
+    const int frames = ClampAnimFrames(raw);
+    if (raw != frames) form.frames = std::to_string(frames);
+    if (canvas.EffectPreview) canvas.EffectPreview->setframes(frames);
+    form.updateEnabled = true;
+}
+
+void AnimDialogState::OnRerenderText() { form.updateEnabled = true; }
+
+void AnimDialogState::SetWidth(bool enter) {
+    AnimViewerState& v = canvas;
+    const int w = Field(form.width);
+    if (w < 1 || w > kMaxAnimSize) {
+        form.width = std::to_string(v.currentwidth);
+        return;
+    }
+    v.currentwidth = w;
+    if (v.EffectPreview) v.EffectPreview->setanimwidth(w);
+    v.SetCanvasSize();
+    v.RequestRefresh();
+    if (enter) form.MoveFocus(AnimControl::Height, true);
+    EnableUpdateWhenSeamless();
+}
+
+void AnimDialogState::OnWidthKillFocus() {
+    if (canvas.EffectPreview) SetWidth(false);
+}
+
+void AnimDialogState::SetHeight(bool enter) {
+    AnimViewerState& v = canvas;
+    const int h = Field(form.height);
+    if (h < 1 || h > kMaxAnimSize) {
+        form.height = std::to_string(v.currentheight);
+        return;
+    }
+    v.currentheight = h;
+    if (v.EffectPreview) v.EffectPreview->setanimheight(h);
+    v.SetCanvasSize();
+    v.RequestRefresh();
+    if (enter) form.MoveFocus(AnimControl::X, true);
+    EnableUpdateWhenSeamless();
+}
+
+void AnimDialogState::OnHeightKillFocus() {
+    if (canvas.EffectPreview) SetHeight(false);
+}
+
+void AnimDialogState::Resize(int w, int h, float zoomfactor) {
+    AnimViewerState& v = canvas;
+    v.currentwidth = w;
+    v.currentheight = h;
+    form.width = std::to_string(w);
+    form.height = std::to_string(h);
+    if (v.EffectPreview) {
+        v.EffectPreview->setanimwidth(w);
+        v.EffectPreview->setanimheight(h);
+    }
+    if (settings.AutoScale()) SetZoom(v.currentzoom * zoomfactor);
+    EnableUpdateWhenSeamless();
+    v.SetCanvasSize();
+    v.RequestRefresh();
+}
+
+void AnimDialogState::OnHalfSize() {
+    Resize(std::max(canvas.currentwidth / 2, 2), std::max(canvas.currentheight / 2, 2), 0.5f);
+}
+
+void AnimDialogState::OnDoubleSize() {
+    const auto twice = [](int v) { return v > kMaxAnimSize / 2 ? kMaxAnimSize : v * 2; };
+    Resize(twice(canvas.currentwidth), twice(canvas.currentheight), 2.0f);
+}
+
+void AnimDialogState::SetX(bool enter) {
+    AnimViewerState& v = canvas;
+    const int x = Field(form.x);
+    if (x <= -1000000 || x >= 1000000) {
+        form.x = std::to_string(v.currentx);
+        return;
+    }
+    v.currentx = x;
+    if (v.pm) {
+        v.pm->x = float(x);
+        v.pm->NormalRender = 1;
+    }
+    if (v.EffectPreview) v.EffectPreview->setanimx(x);
+    v.RequestRefresh();
+    if (enter) form.MoveFocus(AnimControl::Y, true);
+    EnableUpdateWhenSeamless();
+}
+
+void AnimDialogState::OnXKillFocus() {
+    if (canvas.EffectPreview) SetX(false);
+}
+
+void AnimDialogState::SetY(bool enter) {
+    AnimViewerState& v = canvas;
+    const int y = Field(form.y);
+    if (y <= -1000000 || y >= 1000000) {
+        form.y = std::to_string(v.currenty);
+        return;
+    }
+    v.currenty = y;
+    if (v.pm) {
+        v.pm->y = float(y);
+        v.pm->NormalRender = 1;
+    }
+    if (v.EffectPreview) v.EffectPreview->setanimy(y);
+    v.RequestRefresh();
+    if (enter) form.MoveFocus(AnimControl::Seed, true);
+    EnableUpdateWhenSeamless();
+}
+
+void AnimDialogState::OnYKillFocus() {
+    if (canvas.EffectPreview) SetY(false);
+}
+
+void AnimDialogState::OnPositionText() { EnableUpdateWhenSeamless(); }
+
+void AnimDialogState::OnRndSeedKillFocus() {
+    if (canvas.EffectPreview) canvas.EffectPreview->setseed(Field(form.rndseed));
+    form.updateEnabled = true;
+}
+
+void AnimDialogState::OnRndSeedDClick() {
+    form.MoveFocus(AnimControl::LoopAnimation, false);
+    const int seed = int(RandomBetween(0, 10000));
+    if (canvas.EffectPreview) canvas.EffectPreview->setseed(seed);
+    form.rndseed = std::to_string(seed);
+    UpdateEffectPreview();
+}
+
+void AnimDialogState::OnSeamless() {
+    AnimViewerState& v = canvas;
+    if (v.EffectPreview) v.EffectPreview->SetSeamless(form.seamless ? 1 : 0);
+    if (!form.seamless) {
+        form.autofitEnabled = true;
+        if (v.pm) v.pm->NormalRender = 1;
+        v.RestoreParticleCoords();
+    } else {
+        form.autofitEnabled = false;
+    }
+    form.updateEnabled = true;
+    v.RequestRefresh();
+}
+
+void AnimDialogState::OnLoopAnimation() {
+    if (canvas.EffectPreview) canvas.EffectPreview->setlooped(form.loopanimation ? 1 : 0);
+    form.updateEnabled = true;
+}
+
+void AnimDialogState::SetZoom(float zoom) {
+    canvas.currentzoom = ClampAnimZoom(zoom);
+    if (canvas.EffectPreview) canvas.EffectPreview->setzoom(canvas.currentzoom);
+    ShowZoom();
+}
+
+void AnimDialogState::ShowZoom() {
+    form.zoom = ZoomText(canvas.currentzoom);
+    form.zoomslider = ZoomPercent(canvas.currentzoom);
+}
+
+void AnimDialogState::OnZoomSlider() {
+    AnimViewerState& v = canvas;
+    const int value = form.zoomslider;
+    v.currentzoom = float(value) / 100.0f;
+    if (v.EffectPreview) v.EffectPreview->setzoom(v.currentzoom);
+    form.zoom = std::to_string(value) + "%";
+    EnableUpdateWhenSeamless();
+    v.RequestRefresh();
+}
+
+void AnimDialogState::SetZoomText(bool enter) {
+    const int value = Field(form.zoom);
+    if (value < 1 || value > 999) {
+        form.zoom = ZoomText(canvas.currentzoom);
+        return;
+    }
+    SetZoom(float(value) / 100.0f);
+    canvas.RequestRefresh();
+    if (enter) form.MoveFocus(AnimControl::FrameOffset, false);
+    EnableUpdateWhenSeamless();
+}
+
+void AnimDialogState::OnZoomText() { EnableUpdateWhenSeamless(); }
+
+void AnimDialogState::OnSpinDown() {
+    const float z = canvas.currentzoom;
+    SetZoom(ZoomPercent(z) <= 1 ? 0.01f : z - 0.01f);
+    EnableUpdateWhenSeamless();
+    canvas.RequestRefresh();
+}
+
+void AnimDialogState::OnSpinUp() {
+    const float z = canvas.currentzoom;
+    SetZoom(ZoomPercent(z) > 999 ? 9.99f : z + 0.01f);
+    EnableUpdateWhenSeamless();
+    canvas.RequestRefresh();
+}
+
+void AnimDialogState::OnFrameOffsetKillFocus() {
+    const int raw = Field(form.frameoffset);
+    const int offset = ClampFrameOffset(raw);
+    if (raw != offset) form.frameoffset = std::to_string(offset);
+    if (canvas.EffectPreview) canvas.EffectPreview->setframeoffset(offset);
+    form.updateEnabled = true;
+}
+
+void AnimDialogState::OnAutoFit() {
+    AnimViewerState& v = canvas;
+    v.StopPlayback();
+    if (!v.FitEffectToFrame()) {
+        DocumentMessages().ShowMessage(kAutofitFailed, "");
+        v.RequestRefresh();
+        return;
+    }
+    ShowZoom();
+    form.x = std::to_string(v.currentx);
+    form.y = std::to_string(v.currenty);
+    if (v.pm) {
+        v.pm->x = float(v.currentx);
+        v.pm->y = float(v.currenty);
+    }
+    form.SetFrameSlider(form.frameslidermin, form.frameslidermax, v.currentframe + v.currentoffset);
+    v.RequestRefresh();
+}
+
+void AnimDialogState::OnFrameSlider() {
+    AnimViewerState& v = canvas;
+    if (v.playing) return;
+    const int offset = Field(form.frameoffset);
+    v.currentframe = form.frameslider - offset;
+    form.currentframe = std::to_string(form.frameslider - offset + 1);
+    v.RequestRefresh();
+}
+
+void AnimDialogState::OnCurrentFrameEnter() {
+    AnimViewerState& v = canvas;
+    if (v.playing) return;
+    const int n = Field(form.currentframe);
+    if (n < 1 || n > v.currentframes) {
+        form.currentframe = std::to_string(v.currentframe + 1);
+        return;
+    }
+    v.currentframe = n - 1;
+    form.SetFrameSlider(form.frameslidermin, form.frameslidermax, n - 1 + Field(form.frameoffset));
+    v.RequestRefresh();
+}
+
+void AnimDialogState::OnCanvasZoom() {
+    AnimViewerState& v = canvas;
+    v.canvaszoom = float(form.animzoom) / 100.0f;
+    form.animzoomlvl = std::to_string(form.animzoom) + "%";
+    v.SetCanvasSize();
+    if (v.pm) {
+        v.pm->Origin_X = 0;
+        v.pm->Origin_Y = 0;
+    }
+    v.RequestRefresh();
+}
+
+void AnimDialogState::OnHScroll(int thumb) {
+    AnimViewerState& v = canvas;
+    v.hscroll.position = thumb;
+    if (v.pm) v.pm->Origin_X = float(thumb - v.canvasxrange / 2) / (v.canvaszoom * v.currentzoom);
+    v.RequestRefresh();
+}
+
+void AnimDialogState::OnVScroll(int thumb) {
+    AnimViewerState& v = canvas;
+    v.vscroll.position = thumb;
+    if (v.pm) v.pm->Origin_Y = float(thumb - v.canvasyrange / 2) / (v.canvaszoom * v.currentzoom);
+    v.RequestRefresh();
+}
+
+void AnimDialogState::ontick() {
+    AnimViewerState& v = canvas;
+    ++v.currentframe;
+    if (v.currentframe >= v.currentframes) v.currentframe = 0;
+    form.SetFrameSlider(form.frameslidermin, form.frameslidermax, v.currentframe + v.currentoffset);
+    form.currentframe = std::to_string(v.currentframe + 1);
+    v.RequestRefresh();
+}
+
+void AnimDialogState::OnDrag(int mousex, int mousey) {
+    AnimViewerState& v = canvas;
+    if (!v.Left_mouse_state || !v.EffectPreview || !v.pm) return;
+    const float scale = v.currentzoom * v.canvaszoom;
+    v.currentx = SaturateToInt(float(mousex - v.cw / 2) / scale + v.pm->Origin_X);
+    v.currenty = SaturateToInt(float(mousey - v.ch / 2) / scale + v.pm->Origin_Y);
+    v.pm->x = float(v.currentx);
+    v.pm->y = float(v.currenty);
+    form.x = std::to_string(v.currentx);
+    form.y = std::to_string(v.currenty);
+    EnableUpdateWhenSeamless();
+    v.pm->NormalRender = 1;
+    v.RequestRefresh();
+}

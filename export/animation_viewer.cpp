@@ -1,0 +1,177 @@
+#include "export/animation_viewer.h"
+
+#include <wx/colordlg.h>
+#include <wx/dcclient.h>
+#include <wx/menu.h>
+
+#include <cmath>
+
+#include "platform/renderer.h"
+
+namespace {
+
+ColourChooser& Chooser() {
+    static ColourChooser chooser;
+    return chooser;
+}
+
+bool DialogChooser(wxWindow* parent, int& r, int& g, int& b) {
+    wxColourData data;
+    data.SetColour(wxColour((unsigned char)r, (unsigned char)g, (unsigned char)b));
+    wxColourDialog dialog(parent, &data);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    const wxColour c = dialog.GetColourData().GetColour();
+    r = c.Red();
+    g = c.Green();
+    b = c.Blue();
+    return true;
+}
+
+}  // namespace
+
+void SetColourChooser(ColourChooser chooser) { Chooser() = std::move(chooser); }
+
+bool ChooseColour(wxWindow* parent, int& r, int& g, int& b) {
+    return Chooser() ? Chooser()(parent, r, g, b) : DialogChooser(parent, r, g, b);
+}
+
+AnimationViewer::AnimationViewer(wxWindow* parent, const AnimGLHost& host)
+    : wxGLCanvas(parent, wxID_ANY, host.attribs, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE),
+      host_(host) {
+    oninit();
+}
+
+AnimationViewer::~AnimationViewer() {
+    timer.Stop();
+    if (HasCapture()) ReleaseMouse();
+    if (GLMax2D().Target() == this) GLMax2D().SetGraphics(nullptr);
+    delete popmenu;
+}
+
+void AnimationViewer::oninit() {
+    // Every pixel is painted by the render pass.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+
+    popmenu = new wxMenu;
+    popmenu->Append(AnimMenuId::Black, "Black");
+    popmenu->Append(AnimMenuId::Grey25, "25% Grey");
+    popmenu->Append(AnimMenuId::Grey50, "50% Grey");
+    popmenu->Append(AnimMenuId::Grey75, "75% Grey");
+    popmenu->Append(AnimMenuId::White, "White");
+    popmenu->Append(AnimMenuId::Checkered, "Checkered");
+    popmenu->Append(AnimMenuId::ChooseColour, "Choose Colour...");
+    popmenu->AppendSeparator();
+    popmenu_previewseamless = popmenu->Append(AnimMenuId::PreviewSeamless, "Preview Rendered Animation...");
+    popmenu->Append(AnimMenuId::ExtraSettings, "Extra Settings...");
+
+    timer.SetOwner(this);
+    timer.Stop();
+    MakeManager();
+
+    Bind(wxEVT_TIMER, &AnimationViewer::ontick, this);
+    Bind(wxEVT_PAINT, &AnimationViewer::OnPaint, this);
+    for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP,
+                             wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_RIGHT_DCLICK, wxEVT_MOTION, wxEVT_ENTER_WINDOW,
+                             wxEVT_LEAVE_WINDOW, wxEVT_MOUSEWHEEL})
+        Bind(type, &AnimationViewer::onMouse, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &AnimationViewer::onCaptureLost, this);
+
+    const auto background = [this](void (AnimViewerState::*choose)()) {
+        return [this, choose](wxCommandEvent&) {
+            (this->*choose)();
+            Changed();
+        };
+    };
+    Bind(wxEVT_MENU, background(&AnimViewerState::onBlack), AnimMenuId::Black);
+    Bind(wxEVT_MENU, background(&AnimViewerState::on25Grey), AnimMenuId::Grey25);
+    Bind(wxEVT_MENU, background(&AnimViewerState::on50Grey), AnimMenuId::Grey50);
+    Bind(wxEVT_MENU, background(&AnimViewerState::on75Grey), AnimMenuId::Grey75);
+    Bind(wxEVT_MENU, background(&AnimViewerState::onWhite), AnimMenuId::White);
+    Bind(wxEVT_MENU, background(&AnimViewerState::onCheckered), AnimMenuId::Checkered);
+    Bind(wxEVT_MENU, &AnimationViewer::onPreviewColourPicker, this, AnimMenuId::ChooseColour);
+    Bind(wxEVT_MENU, &AnimationViewer::onPreviewSeamless, this, AnimMenuId::PreviewSeamless);
+    Bind(wxEVT_MENU, &AnimationViewer::onExtraSettings, this, AnimMenuId::ExtraSettings);
+
+    MakeCurrent();
+}
+
+int AnimationViewer::PixelWidth() const { return int(std::lround(GetClientSize().x * GetContentScaleFactor())); }
+int AnimationViewer::PixelHeight() const { return int(std::lround(GetClientSize().y * GetContentScaleFactor())); }
+
+bool AnimationViewer::MakeCurrent() {
+    wxGLContext* context = host_.context ? host_.context(this) : nullptr;
+    // A canvas not yet on screen has no window to make current on.
+    return context && IsShownOnScreen() && context->SetCurrent(*this);
+}
+
+void AnimationViewer::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    cw = PixelWidth();
+    ch = PixelHeight();
+    if (cw <= 0 || ch <= 0 || !IsShownOnScreen()) return;
+    if (!GLMax2D().SetGraphics(this)) return;
+    SetCurrentRenderer(&GLMax2D());
+    if (pm) pm->SetScreenSize(cw, ch);
+    GLMax2D().SetVirtualResolution(float(cw), float(ch));
+    if (canvaswidth == 0 || canvasheight == 0) {
+        SetCanvasSize();
+        Changed();
+    }
+    render();
+}
+
+void AnimationViewer::RequestRefresh() {
+    AnimViewerState::RequestRefresh();
+    Refresh(false);
+}
+
+void AnimationViewer::StartPlayback() {
+    AnimViewerState::StartPlayback();
+    timer.Start(kPlaybackInterval, wxTIMER_CONTINUOUS);
+}
+
+void AnimationViewer::StopPlayback() {
+    AnimViewerState::StopPlayback();
+    timer.Stop();
+}
+
+void AnimationViewer::ontick(wxTimerEvent&) {
+    if (!session) return;
+    session->ontick();
+    Changed();
+}
+
+void AnimationViewer::onMouse(wxMouseEvent& event) {
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_LEFT_DOWN) {
+        if (session) session->OnLeftDown();
+        if (!HasCapture()) CaptureMouse();
+    } else if (type == wxEVT_LEFT_UP) {
+        if (session) session->OnLeftUp();
+        if (HasCapture()) ReleaseMouse();
+    } else if (type == wxEVT_RIGHT_UP) {
+        PopupMenu(popmenu, event.GetPosition());
+    } else if (type == wxEVT_MOTION && session && Left_mouse_state) {
+        // Canvas pixels: the drawing's units.
+        const double scale = GetContentScaleFactor();
+        session->OnDrag(int(std::lround(event.GetX() * scale)), int(std::lround(event.GetY() * scale)));
+        Changed();
+    }
+    event.Skip();
+}
+
+void AnimationViewer::onCaptureLost(wxMouseCaptureLostEvent&) {
+    // Another window took the mouse: the drag is over.
+    Left_mouse_state = 0;
+}
+
+void AnimationViewer::onPreviewColourPicker(wxCommandEvent&) {
+    int r = clsred, g = clsgreen, b = clsblue;
+    if (!ChooseColour(GetParent(), r, g, b)) return;
+    SetBackground(r, g, b);
+    Changed();
+}
+
+void AnimationViewer::onExtraSettings(wxCommandEvent&) {}
+
+void AnimationViewer::onPreviewSeamless(wxCommandEvent&) {}
