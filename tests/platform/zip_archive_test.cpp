@@ -142,6 +142,13 @@ TEST(ZipArchive, RawEntriesCopyUnchanged) {
     Bytes out;
     ASSERT_EQ(target->Read("b.png", out, 1 << 20), ZipResult::Ok);
     EXPECT_EQ(out, png);
+
+    // Deflated apart from the archive, the bytes are those Add stores.
+    const ZipRawEntry deflated = DeflateEntry(png.data(), png.size());
+    EXPECT_EQ(deflated.data, raw.data);
+    EXPECT_EQ(deflated.crc, raw.crc);
+    EXPECT_EQ(deflated.size, raw.size);
+    EXPECT_EQ(deflated.method, raw.method);
 }
 
 TEST(ZipArchive, NamesMinizipCannotStoreFailTheArchive) {
