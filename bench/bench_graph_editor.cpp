@@ -8,6 +8,7 @@
 // table is 4,000,001 entries long.
 #include <benchmark/benchmark.h>
 
+#include "bench_ports.h"
 #include "document/editor_copies.h"
 #include "editing/attribute_list.h"
 #include "editing/graph_editor.h"
@@ -17,28 +18,6 @@
 #include "tests/support/memory_tree.h"
 
 namespace {
-
-class BenchPreview : public PreviewPort {
-public:
-    BenchPreview() { pm.Create(100, 1); }
-    veParticleManager* PreviewManager() override { return &pm; }
-    veEffect* PlayingCopy() override { return playing.get(); }
-    void Play(const std::shared_ptr<veEffect>& copy, float, float) override { playing = copy; }
-    veParticleManager pm;
-    std::shared_ptr<veEffect> playing;
-};
-
-class BenchView : public EditorView {
-public:
-    void SetTitleName() override {}
-    void ShowHistory(const HistoryTab&) override {}
-    void ShowStatus(const std::string&) override {}
-    void TreeItemSelected() override {}
-    void RestartAutoplay() override {}
-    void ShowEffectSelected(int) override {}
-    void ShowEmitterSelected(int) override {}
-    void BuildShapeList() override {}
-};
 
 void BM_DragKeyStepAtLongestLife(benchmark::State& state) {
     ResetEngineState();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "large_library.h"
+#include "bench_ports.h"
 #include "document/history_tab.h"
 #include "document/library_tree.h"
 #include "document/property_edit.h"
@@ -16,28 +17,6 @@
 #include "support/memory_tree.h"
 
 namespace {
-
-class BenchPreview final : public PreviewPort {
-public:
-    BenchPreview() { pm.Create(100, 1); }
-    veParticleManager* PreviewManager() override { return &pm; }
-    veEffect* PlayingCopy() override { return playing.get(); }
-    void Play(const std::shared_ptr<veEffect>& copy, float, float) override { playing = copy; }
-    veParticleManager pm;
-    std::shared_ptr<veEffect> playing;
-};
-
-class BenchView final : public EditorView {
-public:
-    void SetTitleName() override {}
-    void ShowHistory(const HistoryTab&) override {}
-    void ShowStatus(const std::string&) override {}
-    void TreeItemSelected() override {}
-    void RestartAutoplay() override {}
-    void ShowEffectSelected(int) override {}
-    void ShowEmitterSelected(int) override {}
-    void BuildShapeList() override {}
-};
 
 // A session with the large effect open and its first emitter selected.
 struct EditRig {

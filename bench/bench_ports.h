@@ -1,0 +1,30 @@
+#pragma once
+// Ports of the editor session that the benchmarks run without a window: the
+// preview keeps the copy it is handed, the view shows nothing.
+#include <memory>
+#include <string>
+
+#include "document/ports.h"
+#include "engine/particle_manager.h"
+
+class BenchPreview final : public PreviewPort {
+public:
+    BenchPreview() { pm.Create(100, 1); }
+    veParticleManager* PreviewManager() override { return &pm; }
+    veEffect* PlayingCopy() override { return playing.get(); }
+    void Play(const std::shared_ptr<veEffect>& copy, float, float) override { playing = copy; }
+    veParticleManager pm;
+    std::shared_ptr<veEffect> playing;
+};
+
+class BenchView final : public EditorView {
+public:
+    void SetTitleName() override {}
+    void ShowHistory(const HistoryTab&) override {}
+    void ShowStatus(const std::string&) override {}
+    void TreeItemSelected() override {}
+    void RestartAutoplay() override {}
+    void ShowEffectSelected(int) override {}
+    void ShowEmitterSelected(int) override {}
+    void BuildShapeList() override {}
+};
