@@ -102,11 +102,11 @@ public:
 };
 
 // The tree's and the shape list's image lists of a library, built over its
-// shape list: shape thumbnails for the Shapes tab, and images for the tree
-// (the shapes' thumbnails in shape order, then the fixed images, then effect
-// icons and shapes added later). The base keeps the indices only (what a
-// library has without a GUI); the app's subclass holds the wx image lists
-// and takes the pictures.
+// shape list: 32x32 shape thumbnails for the Shapes tab, and 16x16 images for
+// the tree (the shapes' thumbnails inverted, in shape order, then the fixed
+// images, then effect icons and shapes added later). The base keeps the
+// indices only (what a library has without a GUI); the app's subclass holds
+// the wx image lists and takes the pictures.
 class ParticleImageList {
 public:
     virtual ~ParticleImageList() = default;
@@ -129,6 +129,16 @@ public:
     };
     // The shape's two thumbnails appended; the caller stores the indices.
     Indices addImage(const TAnimImage& shape);
+
+    // 32x32: a one-frame shape's sheet stretched to it, the movie icon for
+    // an animated shape (any other frame count); transparent when the shape
+    // has no picture.
+    static Pixmap LargeThumbnail(const TAnimImage& shape);
+    // 16x16: the large thumbnail reduced and inverted.
+    static Pixmap SmallThumbnail(const Pixmap& large);
+    // Red, green and blue become 255 minus their value; alpha is kept. In
+    // place; returns the image.
+    static Pixmap& invertimage(Pixmap& image);
 
     std::vector<TAnimImagePtr>* shapelist = nullptr;  // the list the image lists were built from
     int folder_icon = 0, effect_icon = 0, supereffect_icon = 0, particle_icon = 0;
@@ -162,6 +172,13 @@ public:
     // A box with an OK button; an empty caption gives the plain box.
     virtual void ShowMessage(const std::string& text, const std::string& caption) = 0;
     virtual std::unique_ptr<BusyBox> ShowBusy(const std::string& text) = 0;
+    // A question with Yes and No buttons; true for Yes. A sink that shows
+    // nothing answers No, so nothing is destroyed unasked.
+    virtual bool AskYesNo(const std::string& text, const std::string& caption) {
+        (void)text;
+        (void)caption;
+        return false;
+    }
 };
 
 // The sink in use: one that drops everything until the app sets its own.
@@ -222,4 +239,17 @@ public:
     virtual void DisableGraphPanel() {}
     // Nothing is selected: "Add Emitter" and "Create Icon" are disabled.
     virtual void ShowNothingSelected() {}
+    // One shape more in the Shapes tab's list, at the end.
+    virtual void AddShapeToList(const TAnimImagePtr& shape, int largeindex) {
+        (void)shape;
+        (void)largeindex;
+    }
+    // The shape's item leaves the Shapes tab's list.
+    virtual void RemoveShapeFromList(const TAnimImage* shape) { (void)shape; }
+    // The selected emitter's shape or frame changed: the Particle tab and
+    // its shape box show it again.
+    virtual void ShowEmitterShape() {}
+    // The selected emitter's handle was moved in the shape box: the handle
+    // fields and "Auto Center" show it and the box repaints.
+    virtual void ShowEmitterHandle() {}
 };
