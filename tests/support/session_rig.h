@@ -73,9 +73,18 @@ public:
     void DisablePropertyTabs() override { ++propertytabsoff; }
     void DisableGraphPanel() override { ++graphpaneloff; }
     void ShowNothingSelected() override { ++nothingselected; }
+    void AddShapeToList(const TAnimImagePtr& shape, int largeindex) override {
+        listed.push_back(shape->name + " " + std::to_string(largeindex));
+    }
+    void RemoveShapeFromList(const TAnimImage* shape) override { unlisted.push_back(shape->name); }
+    void ShowEmitterShape() override { ++emittershapes; }
+    void ShowEmitterHandle() override { ++emitterhandles; }
 
     int titles = 0, histories = 0, treeselections = 0, autoplays = 0, shapelists = 0, attributelists = 0;
     int imagelists = 0, propertytabsoff = 0, graphpaneloff = 0, nothingselected = 0;
+    int emittershapes = 0, emitterhandles = 0;
+    std::vector<std::string> listed;    // shapes added to the Shapes tab: "name largeindex"
+    std::vector<std::string> unlisted;  // shapes taken off it, by name
     HistoryTab history;
     std::string status;
     std::vector<std::string> panels;
