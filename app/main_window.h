@@ -8,16 +8,21 @@
 #include <wx/valtext.h>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/file_commands.h"
 #include "app/settings.h"
 #include "app/wx_library_tree.h"
 #include "document/editor_session.h"
+#include "document/shape_commands.h"
 
 class AttributesList;
 class EffectPreview;
+class ShapePreview;
 class historylist;
+class shapelist;
 class tGraph;
 class wxAuiNotebook;
 class wxAuiNotebookEvent;
@@ -29,6 +34,7 @@ class wxPanel;
 class wxScrollBar;
 class wxScrollEvent;
 class wxSpinEvent;
+class wxStaticBoxSizer;
 class wxToolBar;
 class wxToolBarToolBase;
 class wxTreeCtrl;
@@ -74,7 +80,11 @@ public:
     wxScrollBar* g_hscrollbar = nullptr;  // id 6059
     wxScrollBar* g_vscrollbar = nullptr;  // id 6060
     wxBoxSizer* szr_s_main = nullptr;
-    wxListCtrl* s_shapelist = nullptr;  // id 6039
+    shapelist* s_shapelist = nullptr;  // id 6039
+    // "Particle" tab: the page's sizer and its "Shape" box with the shape preview.
+    wxBoxSizer* szr_pp_main = nullptr;
+    wxStaticBoxSizer* szr_pp_shape = nullptr;
+    ShapePreview* pp_shapecanvas = nullptr;
     wxBoxSizer* szr_h_main = nullptr;
     historylist* h_historylist = nullptr;  // id 6125
 
@@ -211,6 +221,9 @@ public:
     int autosaveevery = 5;             // minutes
     wxTimer* autoplaytimer = nullptr;  // id 6130, started by the settings and the preview
     int& dirty = session.dirty;
+    // Import Animation asks for the frame size through this (the dialog;
+    // tests answer it themselves).
+    std::function<std::optional<AnimationDimensions>(const std::string& name)> askAnimationDimensions;
 
     // --- building ------------------------------------------------------------
     // Runs once, as the last step of building the frame.
@@ -223,6 +236,9 @@ public:
     virtual void layoutEffecttab();
     virtual void layoutshapetab();
     virtual void layoutHistoryTab();
+    // The library gets the wx image lists, built over its shapes; the tree
+    // and the Shapes tab show them once BuildShapeList runs.
+    virtual void buildImageLists(tEffectslibrary& library);
     virtual void disableEffectPropertyTab();
     virtual void enableEffectPropertyTab();
     virtual void disableParticlePropertyTab();
@@ -416,6 +432,10 @@ public:
     void DisablePropertyTabs() override;
     void DisableGraphPanel() override;
     void ShowNothingSelected() override;
+    void AddShapeToList(const TAnimImagePtr& shape, int largeindex) override;
+    void RemoveShapeFromList(const TAnimImage* shape) override;
+    void ShowEmitterShape() override;
+    void ShowEmitterHandle() override;
 
     // --- FileCommandsPort ----------------------------------------------------------
     void StopAutoSaveTimer() override;

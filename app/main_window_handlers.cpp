@@ -7,11 +7,15 @@
 #include <wx/panel.h>
 #include <wx/scrolbar.h>
 #include <wx/spinctrl.h>
+#include <wx/statbox.h>
 #include <wx/treectrl.h>
 
 #include "app/event_table.h"
 #include "app/history_list.h"
 #include "app/main_window.h"
+#include "app/prompts.h"
+#include "app/shape_list.h"
+#include "app/shape_views.h"
 #include "app/startup.h"
 #include "document/history_tab.h"
 #include "document/tree_commands.h"
@@ -43,14 +47,25 @@ void MainWindow::layoutgraphtab() {
     if (EffectsLibAttributesList) EffectsLibAttributesList->graph = propertygraph;
 }
 void MainWindow::layoutParticleTab() {
+    // The "Shape" box on the left of the page; the rest of the page joins
+    // szr_pp_main to its right.
+    szr_pp_main = new wxBoxSizer(wxHORIZONTAL);
+    szr_pp_shape = new wxStaticBoxSizer(wxVERTICAL, particlepropertiespanel, "Shape");
+    szr_pp_shape->SetMinSize(150, 150);
     WriteStartupLog("Initialising shape canvas");
+    pp_shapecanvas = new ShapePreview(szr_pp_shape->GetStaticBox(), wxID_ANY, session, wxDefaultPosition,
+                                      wxSize(128, 128));
+    pp_shapecanvas->SetMinSize(wxSize(128, 128));
+    szr_pp_shape->Add(pp_shapecanvas, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 4);
+    szr_pp_main->Add(szr_pp_shape, 0, wxEXPAND | wxALL, 2);
     WriteStartupLog("Initialising colourbar");
+    particlepropertiespanel->SetSizer(szr_pp_main);
 }
 void MainWindow::layoutEffecttab() {}
 void MainWindow::layoutshapetab() {
     szr_s_main = new wxBoxSizer(wxVERTICAL);
-    s_shapelist = new wxListCtrl(shapelistpanel, CtrlId::ShapeList, wxDefaultPosition, wxSize(525, 325),
-                                 wxLC_ICON | wxLC_EDIT_LABELS);
+    s_shapelist = new shapelist(shapelistpanel, CtrlId::ShapeList, wxDefaultPosition, wxSize(525, 325),
+                                wxLC_ICON | wxLC_EDIT_LABELS, session, settings);
     szr_s_main->Add(s_shapelist, 1, wxEXPAND);
     shapelistpanel->SetSizer(szr_s_main);
     shapelistpanel->SetAutoLayout(true);
@@ -81,10 +96,55 @@ void MainWindow::enableEndBehaviour() {}
 // ---------------------------------------------------------------------------
 // Shape import (the library's file commands are in main_window_files.cpp)
 
-void MainWindow::onImportGreyscale(wxCommandEvent&) {}
-void MainWindow::onImportFullColour(wxCommandEvent&) {}
-void MainWindow::OnImportShape(wxCommandEvent&) {}
-void MainWindow::OnImportAnimation(wxCommandEvent&) {}
+void MainWindow::onImportGreyscale(wxCommandEvent&) {
+    file_menu_importgreyscale->Check(true);
+    file_menu_importfullcolour->Check(false);
+    settings.importoption = "GREYSCALE";
+}
+
+void MainWindow::onImportFullColour(wxCommandEvent&) {
+    file_menu_importgreyscale->Check(false);
+    file_menu_importfullcolour->Check(true);
+    settings.importoption = "FULLCOLOUR";
+}
+
+namespace {
+std::vector<std::string> ChosenFiles(const FileAnswer& answer) {
+    if (!answer.ok) return {};
+    if (!answer.paths.empty()) return answer.paths;
+    return answer.path.empty() ? std::vector<std::string>{} : std::vector<std::string>{answer.path};
+}
+}  // namespace
+
+void MainWindow::OnImportShape(wxCommandEvent&) {
+    autosavetimer->Stop();
+    FileRequest request;
+    request.title = "Load a Particle Shape";
+    request.folder = settings.shapefolder;
+    request.filter = ImportShapeWildcard();
+    request.multiple = true;
+    request.parent = this;
+    ImportShapeFiles(session, ChosenFiles(GetPrompts().AskFile(request)), settings.importoption,
+                     settings.shapefolder);
+    autosavetimer->Start();
+}
+
+void MainWindow::OnImportAnimation(wxCommandEvent&) {
+    FileRequest request;
+    request.title = "Load a Particle Animation";
+    request.folder = settings.animationsfolder;
+    request.filter = ImportAnimationWildcard();
+    request.multiple = true;
+    request.parent = this;
+    autosavetimer->Stop();
+    const std::vector<std::string> paths = ChosenFiles(GetPrompts().AskFile(request));
+    ImportAnimationFiles(session, paths, settings.importoption, settings.animationsfolder,
+                         [this](const std::string& name) {
+                             return askAnimationDimensions ? askAnimationDimensions(name)
+                                                           : AskDimensionsDialog(this, name);
+                         });
+    autosavetimer->Start();
+}
 
 // ---------------------------------------------------------------------------
 // Edit commands

@@ -7,6 +7,8 @@
 #include "app/effect_preview.h"
 #include "app/history_list.h"
 #include "app/main_window.h"
+#include "app/shape_list.h"
+#include "app/shape_views.h"
 #include "document/library_tree.h"
 #include "editing/wx_attributes_list.h"
 #include "editing/wx_graph_panel.h"
@@ -67,7 +69,37 @@ void MainWindow::ShowEmitterSelected(int reselect) {
     preview_menu_createicon->Enable(true);
 }
 
-void MainWindow::BuildShapeList() {}
+void MainWindow::buildImageLists(tEffectslibrary& library) {
+    library.imagelist = MakeWxImageLists(library.shapelist);
+    library.imagelist->initImagelist(library.shapelist);
+}
+
+void MainWindow::BuildShapeList() {
+    // The lists of the library open now; the controls let go of any others.
+    if (auto* lists = dynamic_cast<WxParticleImageList*>(effectslib->imagelist.get())) {
+        lists->ShowIn(EffectsLibTree);
+        lists->ShowIn(s_shapelist);
+    }
+    if (s_shapelist) s_shapelist->buildlist(effectslib->shapelist);
+}
+
+void MainWindow::AddShapeToList(const TAnimImagePtr& shape, int largeindex) {
+    if (s_shapelist) s_shapelist->addShapeToList(shape, largeindex);
+}
+
+void MainWindow::RemoveShapeFromList(const TAnimImage* shape) {
+    if (s_shapelist) s_shapelist->removeShape(shape);
+}
+
+void MainWindow::ShowEmitterShape() {
+    updateParticlePropertyTab();
+    repaintShapeViews();
+}
+
+void MainWindow::ShowEmitterHandle() {
+    // The handle fields and "Auto Center" of the Particle tab show it as the tab fills them.
+    repaintShapeViews();
+}
 
 void MainWindow::RefreshAttributeList() { EffectsLibAttributesList->refill(); }
 
@@ -84,7 +116,9 @@ void MainWindow::fillAttributeList(int emitterrows, int reselect) {
     const std::optional<AttributeRow>& remembered = emitterrows ? em->currentattribute : ef->currentattribute;
     if (remembered) list.reselect(*remembered);
 }
-void MainWindow::repaintShapeViews() {}
+void MainWindow::repaintShapeViews() {
+    if (pp_shapecanvas) pp_shapecanvas->Refresh(false);
+}
 void MainWindow::fillColourBand() {}
 
 // ---------------------------------------------------------------------------

@@ -209,6 +209,20 @@ constexpr MenuRow kHistoryPopupRows[] = {
     Item(CmdId::HistoryNewEffect, "New Effect", "Creates a new effect from this history item"),
 };
 
+// ---------------------------------------------------------------------------
+// Shapes pop-up
+
+constexpr MenuRow kShapesPopupRows[] = {
+    Item(CmdId::AssignShape, "Assign Shape"),
+    Item(CmdId::CreateEffectFromShape, "Create Effect from Shape"),
+    Item(CmdId::ClearUnusedShapes, "Clear Unused Shapes"),
+    Sep(),
+    Item(CmdId::ImportShape, "Import Shape"),
+    Item(CmdId::ImportAnimation, "Import Animation"),
+    Sep(),
+    Item(CmdId::DeleteShape, "Delete"),
+};
+
 constexpr MenuBarEntry kMenuBar[] = {
     {"&File", kFileRows},
     {"&Edit", kEditRows},
@@ -260,6 +274,7 @@ std::span<const MenuRow> TreePopupMenuRows() { return kTreePopupRows; }
 std::span<const MenuRow> HelpMenuRows() { return kHelpRows; }
 std::span<const MenuRow> PreviewMenuRows() { return kPreviewRows; }
 std::span<const MenuRow> HistoryPopupMenuRows() { return kHistoryPopupRows; }
+std::span<const MenuRow> ShapesPopupMenuRows() { return kShapesPopupRows; }
 std::span<const MenuBarEntry> MenuBarEntries() { return kMenuBar; }
 std::span<const ToolRow> ToolbarRows() { return kToolbarRows; }
 

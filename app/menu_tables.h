@@ -86,6 +86,11 @@ enum : int {
     // History pop-up
     ClearHistory = 6126,
     HistoryNewEffect = 6127,
+    // Shapes pop-up (Import Shape and Import Animation are the File menu's)
+    AssignShape = 6038,
+    CreateEffectFromShape = 6095,
+    ClearUnusedShapes = 6096,
+    DeleteShape = 6046,
 };
 }  // namespace CmdId
 
@@ -127,6 +132,7 @@ std::span<const MenuRow> TreePopupMenuRows();
 std::span<const MenuRow> HelpMenuRows();
 std::span<const MenuRow> PreviewMenuRows();
 std::span<const MenuRow> HistoryPopupMenuRows();
+std::span<const MenuRow> ShapesPopupMenuRows();
 // "&File", "&Edit", "&Preview", "&Help" in menu-bar order.
 std::span<const MenuBarEntry> MenuBarEntries();
 std::span<const ToolRow> ToolbarRows();

@@ -58,15 +58,27 @@ PromptAnswer WxPrompts::AskYesNoCancel(const std::string& text, const std::strin
     }
 }
 
+PromptAnswer WxPrompts::AskYesNo(const std::string& text, const std::string& caption, wxWindow* parent) {
+    return wxMessageBox(Text(text), Text(caption), wxYES_NO, parent) == wxYES ? PromptAnswer::Yes : PromptAnswer::No;
+}
+
 FileAnswer WxPrompts::AskFile(const FileRequest& r) {
     long style = r.save ? wxFD_SAVE : wxFD_OPEN;
     if (r.overwritePrompt) style |= wxFD_OVERWRITE_PROMPT;
     if (r.mustExist) style |= wxFD_FILE_MUST_EXIST;
+    if (r.multiple && !r.save) style |= wxFD_MULTIPLE;
     wxFileDialog dialog(r.parent, Text(r.title), Text(r.folder), Text(r.defaultFile), Text(r.filter), style);
     FileAnswer answer;
     if (dialog.ShowModal() != wxID_OK) return answer;
     answer.ok = true;
-    answer.path = dialog.GetPath().utf8_string();
+    if (r.multiple && !r.save) {
+        wxArrayString paths;
+        dialog.GetPaths(paths);
+        for (const wxString& p : paths) answer.paths.push_back(p.utf8_string());
+    } else {
+        answer.paths.push_back(dialog.GetPath().utf8_string());
+    }
+    if (!answer.paths.empty()) answer.path = answer.paths.front();
     answer.filterIndex = dialog.GetFilterIndex();
     return answer;
 }
@@ -131,6 +143,9 @@ public:
         GetPrompts().Message(text, caption);
     }
     std::unique_ptr<BusyBox> ShowBusy(const std::string& text) override { return GetPrompts().ShowBusy(text); }
+    bool AskYesNo(const std::string& text, const std::string& caption) override {
+        return GetPrompts().AskYesNo(text, caption) == PromptAnswer::Yes;
+    }
 };
 }  // namespace
 

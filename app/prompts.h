@@ -30,12 +30,14 @@ struct FileRequest {
     bool save = false;        // save dialog (else open)
     bool overwritePrompt = false;
     bool mustExist = false;
+    bool multiple = false;    // open dialog: several files may be chosen
     wxWindow* parent = nullptr;
 };
 
 struct FileAnswer {
     bool ok = false;          // false: cancelled
-    std::string path;
+    std::string path;         // the first file chosen
+    std::vector<std::string> paths;  // every file chosen, in order (one unless `multiple`)
     int filterIndex = 0;
 };
 
@@ -47,6 +49,10 @@ public:
     // Yes, No or Cancel (closing the box answers Cancel).
     virtual PromptAnswer AskYesNoCancel(const std::string& text, const std::string& caption,
                                         wxWindow* parent = nullptr) = 0;
+    // Yes or No; closing the box answers No. Scripts answer it as a Yes/No/Cancel question.
+    virtual PromptAnswer AskYesNo(const std::string& text, const std::string& caption, wxWindow* parent = nullptr) {
+        return AskYesNoCancel(text, caption, parent) == PromptAnswer::Yes ? PromptAnswer::Yes : PromptAnswer::No;
+    }
     virtual FileAnswer AskFile(const FileRequest& request) = 0;
     virtual std::unique_ptr<BusyBox> ShowBusy(const std::string& text, wxWindow* parent = nullptr) = 0;
     // Shows a dialog the editor built (filled already) modally; returns the
@@ -58,6 +64,7 @@ class WxPrompts final : public Prompts {
 public:
     void Message(const std::string& text, const std::string& caption, wxWindow* parent) override;
     PromptAnswer AskYesNoCancel(const std::string& text, const std::string& caption, wxWindow* parent) override;
+    PromptAnswer AskYesNo(const std::string& text, const std::string& caption, wxWindow* parent) override;
     FileAnswer AskFile(const FileRequest& request) override;
     std::unique_ptr<BusyBox> ShowBusy(const std::string& text, wxWindow* parent) override;
     int ShowModal(wxDialog& dialog) override;
