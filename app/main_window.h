@@ -236,9 +236,6 @@ public:
     virtual void layoutEffecttab();
     virtual void layoutshapetab();
     virtual void layoutHistoryTab();
-    // The library gets the wx image lists, built over its shapes; the tree
-    // and the Shapes tab show them once BuildShapeList runs.
-    virtual void buildImageLists(tEffectslibrary& library);
     virtual void disableEffectPropertyTab();
     virtual void enableEffectPropertyTab();
     virtual void disableParticlePropertyTab();

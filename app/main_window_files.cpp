@@ -99,10 +99,6 @@ bool MainWindow::SelectEffectsToImport(tEffectslibrary& other, std::vector<tEffe
 // ---------------------------------------------------------------------------
 // EditorView: what replacing the library shows
 
-// The wx image lists with their pictures come with the Shapes tab; until
-// then the lists keep the indices the tree and the files rely on.
-void MainWindow::BuildImageLists(tEffectslibrary& library) { EditorView::BuildImageLists(library); }
-
 void MainWindow::DisablePropertyTabs() {
     particlepropertiespanel->Enable(false);
     effectpropertiespanel->Enable(false);

@@ -57,7 +57,7 @@ void MainWindow::layoutParticleTab() {
                                       wxSize(128, 128));
     pp_shapecanvas->SetMinSize(wxSize(128, 128));
     szr_pp_shape->Add(pp_shapecanvas, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 4);
-    szr_pp_main->Add(szr_pp_shape, 0, wxEXPAND | wxALL, 2);
+    szr_pp_main->Add(szr_pp_shape, 0, wxALL, 2);
     WriteStartupLog("Initialising colourbar");
     particlepropertiespanel->SetSizer(szr_pp_main);
 }

@@ -69,9 +69,11 @@ void MainWindow::ShowEmitterSelected(int reselect) {
     preview_menu_createicon->Enable(true);
 }
 
-void MainWindow::buildImageLists(tEffectslibrary& library) {
-    library.imagelist = MakeWxImageLists(library.shapelist);
+void MainWindow::BuildImageLists(tEffectslibrary& library) {
+    library.Create(MakeWxImageLists);
     library.imagelist->initImagelist(library.shapelist);
+    // The controls show the lists of the library open now.
+    if (&library == effectslib.get()) BuildShapeList();
 }
 
 void MainWindow::BuildShapeList() {

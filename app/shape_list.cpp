@@ -252,9 +252,10 @@ void LoadShapeDialogBase::OnInit() {
     auto* main = new wxBoxSizer(wxVERTICAL);
     auto* fields = new wxBoxSizer(wxHORIZONTAL);
     auto field = [&](const char* label, const char* value) {
-        fields->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+        // Narrow margins: the three rows fit the dialog's 318 pixels.
+        fields->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
         auto* text = new wxTextCtrl(this, wxID_ANY, value, wxDefaultPosition, wxSize(50, -1));
-        fields->Add(text, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+        fields->Add(text, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxTOP | wxBOTTOM, 4);
         return text;
     };
     txt_width = field("Width", "128");

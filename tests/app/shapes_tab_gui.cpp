@@ -116,7 +116,7 @@ protected:
 
     // The fixture library, with wx image lists, in the window.
     void Open() {
-        win->buildImageLists(*f.lib);
+        win->BuildImageLists(*f.lib);
         ReplaceLibrary(win->session, f.lib);
         win->BuildShapeList();
         opened_ = true;
