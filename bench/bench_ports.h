@@ -27,4 +27,10 @@ public:
     void ShowEffectSelected(int) override {}
     void ShowEmitterSelected(int) override {}
     void BuildShapeList() override {}
+    // The image lists keep the base class's index-only lists: commands look
+    // shapes up in them, only showing them is left out.
+    void AddShapeToList(const TAnimImagePtr&, int) override {}
+    void RemoveShapeFromList(const TAnimImage*) override {}
+    void ShowEmitterShape() override {}
+    void ShowEmitterHandle() override {}
 };
