@@ -66,6 +66,7 @@ ParticleImageList::Indices ParticleImageList::addImage(const TAnimImage& shape) 
 
 void ParticleImageList::initImagelist(std::vector<TAnimImagePtr>& shapes) {
     ClearLists();
+    shapelist = &shapes;
     for (const TAnimImagePtr& shape : shapes) {
         if (!shape) continue;
         const Indices at = addImage(*shape);

@@ -64,8 +64,6 @@ protected:
         (void)handlers;
         asserts_ = WxTestAssertCount();
         SetEventTrace([this](const EventRow& row) { trace_.emplace_back(row.handler); });
-        // Handlers that ask (file dialogs of the import commands) get scripted answers, never a modal dialog.
-        SetPrompts(&prompts_);
         SetExitFunction(RecordExit);
         ExitCalls().clear();
         // The commands ask questions and show file dialogs: nobody answers here.
@@ -78,7 +76,6 @@ protected:
         }
         ResetPrompts();
         ResetEventTrace();
-        ResetPrompts();
         ResetExitFunction();
         EXPECT_EQ(WxTestAssertCount(), asserts_) << "wx asserted";
         folder_.reset();
@@ -104,7 +101,6 @@ protected:
     int asserts_ = 0;
     MainWindow* win_ = nullptr;
     std::vector<std::string> trace_;
-    ScriptedPrompts prompts_;
 };
 
 // Compares a built menu with its rows, recursing into submenus.
