@@ -37,8 +37,8 @@ struct FileRequest {
 struct FileAnswer {
     bool ok = false;          // false: cancelled
     std::string path;         // the first file chosen
-    std::vector<std::string> paths;  // every file chosen, in order (one unless `multiple`)
     int filterIndex = 0;
+    std::vector<std::string> paths;  // every file chosen, in order (one unless `multiple`)
 };
 
 class Prompts {
