@@ -86,6 +86,7 @@ zlib_filefunc64_def MemFuncs() {
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
 
 constexpr size_t kChunk = 64 * 1024;
+constexpr size_t kFirstRead = 4096;
 
 zip_fileinfo DatedNow() {
     zip_fileinfo zi{};
@@ -145,6 +146,23 @@ ZipResult CheckRawEntry(const ZipRawEntry& e, size_t max_bytes) {
     if (rc == Z_STREAM_END) result = (total == e.size && crc == e.crc) ? ZipResult::Ok : ZipResult::Corrupt;
     inflateEnd(&zs);
     return result;
+}
+
+// The open entry's bytes, at most max_bytes of them. Grown as bytes arrive,
+// never by what the entry declares: a page first, doubling up to kChunk while
+// reads fill it, so the many small entries of a library touch little memory.
+ZipResult ReadOpenEntry(unzFile uf, std::vector<uint8_t>& out, size_t max_bytes) {
+    size_t step = kFirstRead;
+    for (;;) {
+        const size_t at = out.size();
+        out.resize(at + step);
+        const int got = unzReadCurrentFile(uf, out.data() + at, unsigned(step));
+        out.resize(at + size_t(std::max(got, 0)));
+        if (got < 0) return ZipResult::Corrupt;
+        if (got == 0) return ZipResult::Ok;
+        if (out.size() > max_bytes) return ZipResult::TooLarge;
+        if (size_t(got) == step) step = std::min(step * 2, kChunk);
+    }
 }
 
 }  // namespace
@@ -261,20 +279,7 @@ ZipResult ZipReader::Read(std::string_view name, std::vector<uint8_t>& out, size
         return ZipResult::Corrupt;
     if (info.uncompressed_size > max_bytes) return ZipResult::TooLarge;
     if (unzOpenCurrentFile(impl_->uf) != UNZ_OK) return ZipResult::Corrupt;
-    // Grown as bytes arrive: the declared size only decides when to stop.
-    ZipResult result = ZipResult::Ok;
-    for (;;) {
-        const size_t at = out.size();
-        out.resize(at + kChunk);
-        const int got = unzReadCurrentFile(impl_->uf, out.data() + at, unsigned(kChunk));
-        out.resize(at + size_t(std::max(got, 0)));
-        if (got < 0) result = ZipResult::Corrupt;
-        if (got <= 0) break;
-        if (out.size() > max_bytes) {
-            result = ZipResult::TooLarge;
-            break;
-        }
-    }
+    ZipResult result = ReadOpenEntry(impl_->uf, out, max_bytes);
     const int closed = unzCloseCurrentFile(impl_->uf);
     if (result == ZipResult::Ok && (closed != UNZ_OK || out.size() != info.uncompressed_size))
         result = ZipResult::Corrupt;
@@ -296,19 +301,7 @@ ZipResult ZipReader::ReadRaw(std::string_view name, ZipRawEntry& out, size_t max
     if (info.compressed_size > max_stored) return ZipResult::TooLarge;
     int method = 0, level = 0;
     if (unzOpenCurrentFile2(impl_->uf, &method, &level, 1) != UNZ_OK) return ZipResult::Corrupt;
-    ZipResult result = ZipResult::Ok;
-    for (;;) {
-        const size_t at = out.data.size();
-        out.data.resize(at + kChunk);
-        const int got = unzReadCurrentFile(impl_->uf, out.data.data() + at, unsigned(kChunk));
-        out.data.resize(at + size_t(std::max(got, 0)));
-        if (got < 0) result = ZipResult::Corrupt;
-        if (got <= 0) break;
-        if (out.data.size() > max_stored) {
-            result = ZipResult::TooLarge;
-            break;
-        }
-    }
+    ZipResult result = ReadOpenEntry(impl_->uf, out.data, size_t(std::min<uint64_t>(max_stored, SIZE_MAX)));
     unzCloseCurrentFile(impl_->uf);
     if (result == ZipResult::Ok && out.data.size() != info.compressed_size) result = ZipResult::Corrupt;
     out.method = method;

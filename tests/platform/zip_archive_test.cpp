@@ -122,6 +122,29 @@ TEST(ZipArchive, DamagedAndOversizedEntriesAreRefused) {
     }
 }
 
+TEST(ZipArchive, EntriesOfAnySizeReadWholeWithinTheirCap) {
+    // Around the reader's steps (a page, doubling to 64 KB) and across several of them.
+    for (const size_t size : {size_t(0), size_t(1), size_t(4095), size_t(4096), size_t(4097), size_t(12288),
+                              size_t(65536), size_t(65537), size_t(300001)}) {
+        SCOPED_TRACE(size);
+        const Bytes payload = Repeated(size);
+        auto zip = ZipReader::OpenMemory(Archive({{"a.bin", payload}, {"b.bin", Text("next")}}));
+        ASSERT_TRUE(zip);
+        Bytes out;
+        EXPECT_EQ(zip->Read("a.bin", out, size), ZipResult::Ok);
+        EXPECT_EQ(out, payload);
+        ZipRawEntry raw;
+        EXPECT_EQ(zip->ReadRaw("a.bin", raw, size), ZipResult::Ok);
+        EXPECT_EQ(raw.size, size);
+        if (size > 0) {
+            EXPECT_EQ(zip->Read("a.bin", out, size - 1), ZipResult::TooLarge);
+            EXPECT_TRUE(out.empty());
+        }
+        EXPECT_EQ(zip->Read("b.bin", out, 4), ZipResult::Ok);
+        EXPECT_EQ(out, Text("next"));
+    }
+}
+
 TEST(ZipArchive, RawEntriesCopyUnchanged) {
     const Bytes png = Repeated(70000);
     auto source = ZipReader::OpenMemory(Archive({{"a.png", png}, {"tmp", Text("\x01")}}));
