@@ -120,6 +120,23 @@ bool ReadLegacyEmitterElement(XmlNode node, veEmitter& emitter) {
     return false;
 }
 
+namespace {
+// The effects, emitters and folders the elements below `node` would make,
+// counted up to just past `cap`. Nesting is bounded by the parse.
+size_t CountLibraryObjects(XmlNode node, size_t cap) {
+    size_t count = 0;
+    for (XmlNode c : XmlChildElements(node)) {
+        if (XmlIsElement(c, n::kEffect) || XmlIsElement(c, n::kSuperEffect) || XmlIsElement(c, n::kParticle) ||
+            XmlIsElement(c, n::kFolder))
+            ++count;
+        if (count > cap) break;
+        count += CountLibraryObjects(c, cap - count);
+        if (count > cap) break;
+    }
+    return count;
+}
+}  // namespace
+
 bool ParseLibraryXml(const std::vector<uint8_t>& xml, XmlDocument& doc, std::string& message) {
     switch (XmlDocument::Parse(xml.data(), xml.size(), {kMaxDataXmlElements, kMaxLibraryNesting}, doc)) {
         case XmlParse::Ok: break;
@@ -130,6 +147,11 @@ bool ParseLibraryXml(const std::vector<uint8_t>& xml, XmlDocument& doc, std::str
     }
     if (!XmlIsElement(doc.Root(), n::kEffects)) {
         message = kMsgBadRoot;
+        return false;
+    }
+    if (CountLibraryObjects(doc.Root(), kMaxLibraryObjects) > kMaxLibraryObjects) {
+        doc = XmlDocument();
+        message = kMsgBadXml;
         return false;
     }
     return true;

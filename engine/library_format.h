@@ -58,6 +58,11 @@ inline constexpr size_t kMaxDataXmlElements = 500000;
 inline constexpr size_t kMaxLibraryNesting = 64;
 // Pixels all the shapes, icons and thumbnails of one library may decode to.
 inline constexpr int64_t kMaxLibraryPixels = int64_t(64) << 20;
+// Effects (super effects and sub-effects too), emitters and folders one
+// library may make: far more than a library anyone browses in a tree. Each
+// costs kilobytes once read and compiled but only a few bytes of compressed
+// XML, so without this a file of 20 KB could ask for a gigabyte.
+inline constexpr size_t kMaxLibraryObjects = 10000;
 
 inline constexpr char kMsgBadXml[] = "Not a valid effects library";
 inline constexpr char kMsgBadRoot[] = "Not a valid effects file";
@@ -118,8 +123,9 @@ void ReadAnimationAttributes(XmlNode node, veEffect& effect);
 // attribute of that name; false when the element is none of them.
 bool ReadLegacyEmitterElement(XmlNode node, veEmitter& emitter);
 
-// "data.xml" parsed within the caps and its root checked; false with the
-// message to show (kMsgBadXml or kMsgBadRoot).
+// "data.xml" parsed within the caps, its root checked and the objects it
+// would make counted; false with the message to show (kMsgBadXml or
+// kMsgBadRoot).
 bool ParseLibraryXml(const std::vector<uint8_t>& xml, XmlDocument& doc, std::string& message);
 
 // Takes a stored picture's pixels from the budget when its header is a PNG of

@@ -285,6 +285,50 @@ TEST_F(EngineLoaderTest, FailuresReportAndGiveNoLibrary) {
     }
 }
 
+TEST_F(EngineLoaderTest, BothReadersHoldALibraryToItsObjectCap) {
+    // Each element costs kilobytes once read, a few bytes in the file.
+    struct Case {
+        const char* what;
+        std::string unit;
+        size_t objects;  // made by one unit
+    };
+    const Case cases[] = {
+        {"effects", "<EFFECT NAME=\"E\"/>", 1},
+        {"emitters", "<EFFECT NAME=\"E\"><PARTICLE NAME=\"P\"/><PARTICLE NAME=\"P\"/><PARTICLE NAME=\"P\"/></EFFECT>",
+         4},
+        {"folders", "<FOLDER NAME=\"F\"/>", 1},
+        {"super effects", "<SUPER_EFFECT NAME=\"S\"><EFFECT NAME=\"M\"/></SUPER_EFFECT>", 2},
+        {"nested sub-effects",
+         "<EFFECT NAME=\"E\"><PARTICLE NAME=\"P\"><EFFECT NAME=\"S\"><PARTICLE NAME=\"Q\"><EFFECT NAME=\"T\"/>"
+         "</PARTICLE></EFFECT></PARTICLE></EFFECT>",
+         5},
+    };
+    // A library of exactly `objects` objects: units, then single effects.
+    auto write = [](const Case& c, size_t objects) {
+        std::string xml = "<?xml version=\"1.0\"?><EFFECTS>";
+        for (size_t i = 0; i < objects / c.objects; ++i) xml += c.unit;
+        for (size_t i = 0; i < objects % c.objects; ++i) xml += "<EFFECT NAME=\"X\"/>";
+        WriteArchive("lib.eff", {{"data.xml", xml + "</EFFECTS>"}});
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const size_t objects : {kMaxLibraryObjects, kMaxLibraryObjects + 1}) {
+            SCOPED_TRACE(objects);
+            const bool fits = objects <= kMaxLibraryObjects;
+            write(c, objects);
+            if (!fits) EXPECT_LT(fs::file_size("lib.eff"), 4096u) << "a small file";
+            shown_.clear();
+            veEffectsLibraryPtr engine = LoadLibraryFile("lib.eff", 1);
+            EXPECT_EQ(engine != nullptr, fits);
+            EXPECT_EQ(shown_, fits ? std::vector<std::string>{} : std::vector<std::string>{kMsgBadXml});
+            if (engine) engine->ClearAll();
+            tEffectslibraryPtr editor = OpenEffectsLibrary("lib.eff", nullptr, 0);
+            EXPECT_EQ(editor != nullptr, fits);
+            EXPECT_EQ(messages_.Take(), fits ? "" : kMsgBadXml);
+        }
+    }
+}
+
 // An effect that counts how often it is destroyed.
 class CountedEffect : public veEffect {
 public:
