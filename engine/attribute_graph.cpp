@@ -7,6 +7,7 @@
 
 #ifdef __linux__
 #include <sched.h>
+#include <sys/mman.h>
 #endif
 
 #include "engine/engine_state.h"
@@ -64,6 +65,26 @@ void SortKeys(veAttributeList& keys) {
         if (!a || !b) return a && !b;
         return a->compare(b.get()) < 0;
     });
+}
+
+namespace {
+constexpr std::size_t kLargePage = std::size_t(2) << 20;
+}
+
+void* AllocateTableStorage(std::size_t bytes) {
+    if (bytes < kLargePage) return ::operator new(bytes);
+    const std::size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+    void* p = ::operator new(rounded, std::align_val_t(kLargePage));
+#ifdef MADV_HUGEPAGE
+    // Only advice: without large pages the table works the same.
+    madvise(p, rounded, MADV_HUGEPAGE);
+#endif
+    return p;
+}
+
+void FreeTableStorage(void* p, std::size_t bytes) noexcept {
+    if (bytes < kLargePage) ::operator delete(p);
+    else ::operator delete(p, std::align_val_t(kLargePage));
 }
 
 veEmitterArray& veEmitterArray::Create(int length) {
@@ -290,11 +311,25 @@ void SweepInParallel(const veAttributeList& keys, const GraphEval& shape, float 
     for (std::thread& t : helpers) t.join();
 }
 
-// Fills a new table with the value at every sample time, then the last key's
+// A table to fill: the replaced one when nothing else holds it (it was made
+// here, not const, so it may be refilled), else a new one.
+std::shared_ptr<veEmitterArray> TableToFill(veEmitterArrayPtr recycle) {
+    if (recycle && recycle.use_count() == 1) {
+        auto table = std::const_pointer_cast<veEmitterArray>(std::move(recycle));
+        table->changes.clear();
+        table->lastframe = 0;
+        table->life = 0;
+        return table;
+    }
+    return std::make_shared<veEmitterArray>();
+}
+
+// Fills a table with the value at every sample time, then the last key's
 // value as the final entry.
 std::shared_ptr<veEmitterArray> SampleTable(const veAttributeList& keys, const GraphEval& shape, float limit,
-                                            float step, int cap, float lifetime, const veAttributeNode& last) {
-    auto table = std::make_shared<veEmitterArray>();
+                                            float step, int cap, float lifetime, const veAttributeNode& last,
+                                            veEmitterArrayPtr recycle = nullptr) {
+    auto table = TableToFill(std::move(recycle));
     if (step == 1.0f) {
         // Every millisecond: the ages are the indices 0 .. n - 1 with n the
         // first whole millisecond not below the limit (none for NaN).
@@ -375,13 +410,14 @@ veEmitterArrayPtr CompileBaseGraph(const veAttributeList& keys, const GraphEval&
     return SampleTable(keys, shape, last->frame, step, kMaxBaseTableTime, 0.0f, *last);
 }
 
-veEmitterArrayPtr CompileOverLifetimeGraph(const veAttributeList& keys, const GraphEval& shape, float longest_life) {
+veEmitterArrayPtr CompileOverLifetimeGraph(const veAttributeList& keys, const GraphEval& shape, float longest_life,
+                                           veEmitterArrayPtr recycle) {
     const veAttributeNode* last = LastKey(keys);
     if (!last) return SingleValueTable(0.0f);
     const int life = std::clamp(SaturateToInt(longest_life), 0, kMaxOverLifetimeTableLife);
     const float lifetime = float(life);
-    auto table =
-        SampleTable(keys, shape, lifetime, OverLifetimeLookupStep(), kMaxOverLifetimeTableLife, lifetime, *last);
+    auto table = SampleTable(keys, shape, lifetime, OverLifetimeLookupStep(), kMaxOverLifetimeTableLife, lifetime,
+                             *last, std::move(recycle));
     table->life = life;
     return table;
 }

@@ -2,7 +2,10 @@
 // Attribute graphs: keys, the one evaluation rule every graph follows, the
 // compiled lookup tables read in the compiled update mode, and the Bezier
 // point functions shared with the graph editor.
+#include <cstddef>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "engine/vemath.h"  // SaturateToInt
@@ -39,11 +42,43 @@ void RefreshKeys(veAttributeList& target, const veAttributeList& source);
 // Sorts ascending by frame with compare; keys of equal frame keep their order.
 void SortKeys(veAttributeList& keys);
 
+// Storage for the entries of compiled tables. Growing leaves new entries
+// unset (the compiler writes every one), and a long table asks the system for
+// large pages: a table at the longest life is 16 MB, and setting up its
+// memory page by page costs more than filling it.
+void* AllocateTableStorage(std::size_t bytes);
+void FreeTableStorage(void* p, std::size_t bytes) noexcept;
+
+template <class T>
+struct TableAllocator {
+    using value_type = T;
+    TableAllocator() = default;
+    template <class U>
+    TableAllocator(const TableAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        if (n > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
+        return static_cast<T*>(AllocateTableStorage(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept { FreeTableStorage(p, n * sizeof(T)); }
+    // Default construction leaves the value unset; any other constructs as usual.
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    friend bool operator==(const TableAllocator&, const TableAllocator&) { return true; }
+};
+using veTableEntries = std::vector<float, TableAllocator<float>>;
+
 // The compiled lookup table of one graph. Never changed once built and shared
-// by every copy: compiling builds a new table and replaces the reference.
+// by every copy: compiling builds a new table and replaces the reference (or
+// refills a table nobody else holds).
 class veEmitterArray {
 public:
-    std::vector<float> changes;
+    veTableEntries changes;
     int lastframe = 0;
     int life = 0;  // over-lifetime tables: the lifetime (ms) they were sampled over
 
@@ -100,7 +135,10 @@ float EvaluateFlatKeys(const FlatKey* keys, size_t count, const GraphEval& shape
 // OverLifetimeLookupStep ms across `longest_life`. An empty list gives a
 // one-entry table holding `empty_value`.
 veEmitterArrayPtr CompileBaseGraph(const veAttributeList& keys, const GraphEval& shape, float step, float empty_value);
-veEmitterArrayPtr CompileOverLifetimeGraph(const veAttributeList& keys, const GraphEval& shape, float longest_life);
+// `recycle` is the table this one replaces: when nothing else holds it, its
+// storage is refilled instead of new memory being set up.
+veEmitterArrayPtr CompileOverLifetimeGraph(const veAttributeList& keys, const GraphEval& shape, float longest_life,
+                                           veEmitterArrayPtr recycle = nullptr);
 // A one-entry table: every read of it gives `value`.
 veEmitterArrayPtr SingleValueTable(float value);
 

@@ -79,7 +79,8 @@ void veEmitterGraphs::CompileGraph(EmitterGraph g) {
 }
 
 void veEmitterGraphs::CompileOverLifetime(EmitterGraph g, float longest_life) {
-    SetTable(g, CompileOverLifetimeGraph(Keys(g), EmitterGraphInfo(g).Eval(), longest_life));
+    veEmitterArrayPtr& table = this->*kEmitterGraphs[g].table;
+    table = CompileOverLifetimeGraph(Keys(g), EmitterGraphInfo(g).Eval(), longest_life, std::move(table));
 }
 
 float veEmitterGraphs::GetGraph(EmitterGraph g, int index) const {

@@ -428,7 +428,7 @@ TEST_F(GraphEditorTest, DeleteCurveAndResetRecordSnapshotsOfCompiledGraphs) {
     editor.onResetGraph();
     EXPECT_TRUE(f.smoke->velocity_keys.empty());
     EXPECT_TRUE(g().nodes.empty());
-    EXPECT_EQ(f.smoke->c_velocity->changes, std::vector<float>{0.0f});
+    EXPECT_EQ(f.smoke->c_velocity->changes, veTableEntries{0.0f});
     EXPECT_EQ(snapshotTable(), f.smoke->c_velocity);
     EXPECT_EQ(Titles(*root).back(), "Smoke emitter velocity overtime graph reset");
     EXPECT_EQ(view.attributelists, 1);

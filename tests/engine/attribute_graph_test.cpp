@@ -217,6 +217,39 @@ TEST_F(AttributeGraphTest, CompiledTablesEqualInterpolationForAnyKeysAndLongTabl
     }
 }
 
+// A recompile refills the table it replaces only when nothing else holds it:
+// a copy sharing the old table keeps its entries.
+TEST_F(AttributeGraphTest, RecompilingRefillsOnlyATableNobodyElseHolds) {
+    const GraphEval shape{0, 1, true, false};
+    const auto keys_a = MakeKeys({{0, 1}, {0.5f, 0.2f, 1, 0, 0.9f, 0.6f, 0.1f}, {1, 0}});
+    const auto keys_b = MakeKeys({{0, 0}, {0.25f, 1}, {1, 0.5f}});
+    auto expect_table = [&](const veEmitterArrayPtr& table, const veAttributeList& keys, int life) {
+        ASSERT_EQ(table->changes.size(), size_t(life) + 1);
+        EXPECT_EQ(table->lastframe, life);
+        EXPECT_EQ(table->life, life);
+        for (int i = 0; i < life; ++i)
+            ASSERT_EQ(table->changes[size_t(i)], EvaluateGraph(keys, shape, i, float(life))) << "sample " << i;
+        EXPECT_EQ(table->changes.back(), keys.back()->value);
+    };
+    // Long enough for the storage of large tables.
+    const int life = 700000;
+    veEmitterArrayPtr held = CompileOverLifetimeGraph(keys_a, shape, float(life));
+    veEmitterArrayPtr current = held;
+    current = CompileOverLifetimeGraph(keys_b, shape, float(life), std::move(current));
+    EXPECT_NE(current, held);
+    expect_table(held, keys_a, life);
+    expect_table(current, keys_b, life);
+
+    held.reset();
+    const veEmitterArray* refilled = current.get();
+    for (int next_life : {3000, life + 5000}) {
+        const auto& keys = next_life == 3000 ? keys_a : keys_b;
+        current = CompileOverLifetimeGraph(keys, shape, float(next_life), std::move(current));
+        EXPECT_EQ(current.get(), refilled);
+        expect_table(current, keys, next_life);
+    }
+}
+
 TEST_F(AttributeGraphTest, TableSizesFollowTheLastKeyInListOrder) {
     const GraphEval shape{0, 2000, false, false};
     EXPECT_EQ(CompileBaseGraph(MakeKeys({{0, 0}, {1000, 1}}), shape, 30, 0)->changes.size(), 35u);
