@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/entity_steps.h"
 #include "engine/particle.h"
 #include "engine/particle_manager.h"
 #include "platform/renderer.h"

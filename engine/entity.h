@@ -268,8 +268,9 @@ public:
 
 protected:
     // The part of Update before the bounds: movement, the place in the world
-    // and the animation frame, at `freq` updates per second.
-    void Advance(float freq);
+    // and the animation frame, at `freq` updates per second. Advance,
+    // SetOwnRadius and PlaceInParent are defined in entity_steps.h.
+    inline void Advance(float freq);
     // The entity's own box from its shape box, scale and zoom (the first half
     // of UpdateBoundingBox).
     void SetOwnBox() {
@@ -289,9 +290,9 @@ protected:
         AABB_ymax = Collision_ymax;
     }
     // The entity's own radius as drawn (the first half of UpdateEntityRadius).
-    void SetOwnRadius();
+    inline void SetOwnRadius();
     // Sets wx, wy (and, when relative, z, matrix and relativeangle) from the parent.
-    void PlaceInParent();
+    inline void PlaceInParent();
     // For a relative entity with a parent: takes the parent's zoom, turns the
     // matrix with the parent's and sets wx, wy. Returns the local position
     // turned by the parent's matrix.

@@ -2,6 +2,7 @@
 
 #include "engine/effect.h"
 #include "engine/emitter.h"
+#include "engine/entity_steps.h"
 #include "engine/particle_manager.h"
 
 veParticle::~veParticle() {

@@ -8,6 +8,7 @@
 // particles grow) is read once per emitter.
 #include <cmath>
 
+#include "engine/entity_steps.h"
 #include "engine/effect.h"
 #include "engine/emitter.h"
 #include "engine/particle.h"

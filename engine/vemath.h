@@ -4,6 +4,9 @@
 // Angles are degrees; direction 0 points up (negative y) and grows clockwise.
 #include <climits>
 #include <cmath>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 // Sine and cosine of degrees, in double like every trigonometric call of the engine.
 double SinDeg(double degrees);
@@ -70,6 +73,12 @@ inline float Lerp(float a, float b, float t) { return (b - a) * t + a; }
 // float -> int truncating toward zero, saturated at the int range; NaN gives 0.
 // Inline: particle control, spawning and drawing convert with it per particle.
 inline int SaturateToInt(double x) {
+#ifdef __SSE2__
+    // The processor's truncation gives INT_MIN for anything it cannot hold
+    // (NaN too): any other result is the value.
+    const int t = _mm_cvttsd_si32(_mm_set_sd(x));
+    if (t != INT_MIN) [[likely]] return t;
+#endif
     // Within the range the truncation is the value (NaN is not within).
     if (x > -2147483649.0 && x < 2147483648.0) return int(x);
     if (!(x == x)) return 0;

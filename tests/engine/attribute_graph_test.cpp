@@ -327,11 +327,29 @@ TEST_F(AttributeGraphTest, TableReadsClampTheirIndex) {
 }
 
 TEST_F(AttributeGraphTest, SaturateToIntKeepsTheIntRange) {
-    EXPECT_EQ(SaturateToInt(2.9), 2);
-    EXPECT_EQ(SaturateToInt(-2.9), -2);
-    EXPECT_EQ(SaturateToInt(1e30), INT_MAX);
-    EXPECT_EQ(SaturateToInt(-1e30), INT_MIN);
-    EXPECT_EQ(SaturateToInt(std::nan("")), 0);
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double in;
+        int out;
+    } cases[] = {
+        {2.9, 2},
+        {-2.9, -2},
+        {-0.0, 0},
+        {1e30, INT_MAX},
+        {-1e30, INT_MIN},
+        {std::nan(""), 0},
+        {-std::nan(""), 0},
+        {inf, INT_MAX},
+        {-inf, INT_MIN},
+        // The edges of the range, on both sides.
+        {2147483647.9, INT_MAX},
+        {2147483648.0, INT_MAX},
+        {-2147483648.0, INT_MIN},
+        {-2147483648.9, INT_MIN},
+        {-2147483647.9, -2147483647},
+        {-2147483649.0, INT_MIN},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SaturateToInt(c.in), c.out) << c.in;
 }
 
 TEST_F(AttributeGraphTest, NodesCompareToggleAndSort) {

@@ -1,0 +1,83 @@
+#pragma once
+// The steps of an entity's update that every particle runs: inline, so that
+// the walk over an emitter's particles runs them without calls and with what
+// is alike for the walk kept in registers.
+#include <cstdint>
+#include <cstring>
+
+#include "engine/entity.h"
+#include "engine/shapes.h"
+
+// World position through the parent: a relative entity takes the parent's zoom
+// and turns with it; any other sits at its local position.
+inline void veEntity::PlaceInParent() {
+    if (parent && relative) {
+        rotvec = FollowParent();
+        relativeangle = parent->relativeangle + angle;
+    } else {
+        wx = x;
+        wy = y;
+    }
+}
+
+inline void veEntity::Advance(float freq) {
+    const bool zoomed = !relative && z != 1;
+    if (UpdateSpeed != 0 && speed != 0) {
+        pixelspersecond = speed / freq;
+        std::uint32_t key;
+        std::memcpy(&key, &direction, sizeof key);
+        if (!trigvalid_ || key != trigdirection_) {
+            SinCosDeg(direction, trigsin_, trigcos_);
+            trigdirection_ = key;
+            trigvalid_ = true;
+        }
+        speedvec.x = float(trigsin_ * pixelspersecond);
+        speedvec.y = float(trigcos_ * pixelspersecond);
+        if (zoomed) {
+            x += speedvec.x * z;
+            y -= speedvec.y * z;
+        } else {
+            x += speedvec.x;
+            y -= speedvec.y;
+        }
+    }
+    if (weight != 0) {
+        gravity += weight / freq;
+        y += zoomed ? gravity / freq * z : gravity / freq;
+    }
+    if (relative) matrix = veMatrix2::Rotation(angle);
+    PlaceInParent();
+    if (!parent) relativeangle = angle;
+    if (avatar && animating) {
+        currentframe += framerate / freq;
+        if (animateonce) {
+            if (currentframe > float(avatar->frames - 1)) currentframe = float(avatar->frames - 1);
+            else if (currentframe <= 0) currentframe = 0;
+        }
+    }
+}
+
+inline void veEntity::SetOwnRadius() {
+    const TAnimImage* s = avatar.get();
+    const float sx = scalex * z, sy = scaley * z;
+    float radius = 0;
+    if (s) {
+        const int w = s->width, h = s->height;
+        const float mr = s->Max_Radius;
+        if (autocenter) {
+            if (mr == 0)
+                radius = GetDistance(float(w / 2) * sx, float(h / 2) * sy, float(w) * sx, float(h) * sy);
+            else
+                radius = std::max(mr * sx, mr * sy);
+        } else {
+            if (mr == 0)
+                radius = GetDistance(float(handlex) * sx, float(handley) * sy, float(w) * sx, float(h) * sy);
+            else
+                radius = GetDistance(float(handlex) * sx, float(handley) * sy, float(w / 2) * sx, float(h / 2) * sy) +
+                         std::max(mr * sx, mr * sy);
+        }
+    }
+    Image_Radius = radius;
+    Entity_Radius = Image_Radius;
+    Image_Diameter = Image_Radius * 2;
+}
