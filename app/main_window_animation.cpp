@@ -4,6 +4,7 @@
 
 #include "app/effect_preview.h"
 #include "app/main_window.h"
+#include "app/prompts.h"
 #include "app/startup.h"
 #include "document/model.h"
 #include "engine/particle_manager.h"
@@ -24,10 +25,23 @@ void MainWindow::onAnimationControls(wxCommandEvent&) {
     preview.stopdrawing = 1;
     if (effectslib) effectslib->ClearTextures();
 
+    // The export asks through the editor's prompts, its save dialog over the main window.
+    SetAnimationFileChooser([this](const ExportSaveRequest& r) {
+        FileRequest request;
+        request.title = r.title;
+        request.folder = r.folder;
+        request.filter = r.filter;
+        request.save = true;
+        request.overwritePrompt = true;
+        request.parent = this;
+        const FileAnswer a = GetPrompts().AskFile(request);
+        return ExportSaveAnswer{a.ok, a.path, a.filterIndex};
+    });
+    SetAnimModalShower([](wxDialog& d) { return GetPrompts().ShowModal(d); });
     {
         AnimDialog dialog(this, wxString::FromUTF8("Animation - " + effect->GetName()),
-                          AnimGLHost{kCanvasGLAttribs, SharedGLContext}, AnimSettings{&settings.autoscale},
-                          CheckerImage());
+                          AnimGLHost{kCanvasGLAttribs, SharedGLContext},
+                          AnimSettings{&settings.autoscale, &settings.animationsfolder}, CheckerImage());
         GLMax2D().SetGraphics(dialog.canvas);
         dialog.Open(effect);
         dialog.CentreOnScreen();
@@ -36,6 +50,8 @@ void MainWindow::onAnimationControls(wxCommandEvent&) {
         // A stored setting that changed is a change of the library.
         if (dialog.WriteBack(*effect)) MarkLibraryChanged(session);
     }
+    SetAnimationFileChooser(nullptr);
+    SetAnimModalShower(nullptr);
 
     if (effectslib) effectslib->ClearTextures();
     GLMax2D().SetGraphics(&preview);

@@ -13,15 +13,20 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/effect_preview.h"
+#include "app/startup.h"
 #include "app/wx_library_tree.h"
 #include "document/library_tree.h"
 #include "engine/particle_manager.h"
+#include "export/anim_dialog.h"
+#include "export/export_layout.h"
 #include "platform/clock.h"
 #include "platform/gl_renderer.h"
 #include "large_library.h"
 #include "steady_effect.h"
+#include "support/anim_fixture.h"
 
 namespace {
 
@@ -138,6 +143,81 @@ void BM_BuildLibraryTreeWx(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) wxTheApp->Yield(true);
 }
 BENCHMARK(BM_BuildLibraryTreeWx)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The animation export of 64 frames of 256 x 256 (a busy effect) from the
+// animation dialog's canvas. BM_ExportRenderGrab draws and reads back every
+// frame (one tile each); BM_ExportSheet64Frames is the whole export to a PNG
+// sheet of 2048 x 2048: the first frame three times, the pixel passes and
+// the encoding and write included.
+struct ExportRig {
+    AnimDialog* dialog = nullptr;
+    tEffectPtr fx;
+    std::string path;
+
+    ExportRig() {
+        fx = animfix::BusyEffect(400, 1000);
+        fx->setframes(64);
+        fx->setanimwidth(256);
+        fx->setanimheight(256);
+        fx->setseed(7);
+        fx->setzoom(0.8f);
+        dialog = new AnimDialog(nullptr, "export bench", AnimGLHost{kCanvasGLAttribs, SharedGLContext}, {}, nullptr);
+        dialog->Show();
+        for (int i = 0; i < 5000 && !(dialog->canvas->IsShownOnScreen() && dialog->canvas->GetClientSize().x >= 256);
+             ++i) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(1);
+        }
+        GLMax2D().SetGraphics(dialog->canvas);
+        SetCurrentRenderer(&GLMax2D());
+        dialog->Open(fx);
+        path = (std::filesystem::temp_directory_path() / "ve_bench_export").string();
+        SetAnimationFileChooser([this](const ExportSaveRequest&) { return ExportSaveAnswer{true, path, kFilterPNG}; });
+    }
+    ~ExportRig() {
+        SetAnimationFileChooser(nullptr);
+        dialog->session->onClose();
+        dialog->Destroy();
+        for (int i = 0; i < 10; ++i) wxTheApp->Yield(true);
+        SetCurrentRenderer(nullptr);
+        std::error_code ec;
+        std::filesystem::remove(path + ".png", ec);
+    }
+    bool Ready() const { return dialog->canvas->IsShownOnScreen() && dialog->canvas->GetClientSize().x >= 256; }
+};
+
+void BM_ExportRenderGrab64Frames(benchmark::State& state) {
+    ExportRig rig;
+    if (!rig.Ready()) {
+        state.SkipWithError("the animation canvas was not shown");
+        return;
+    }
+    AnimationViewer& v = *rig.dialog->canvas;
+    for (auto _ : state) {
+        for (int f = 0; f < 64; ++f) {
+            v.MakeExportTarget();
+            GLMax2D().SetViewport(0, 0, v.cw, v.ch);
+            GLMax2D().SetVirtualResolution(float(v.cw), float(v.ch));
+            v.pm->SetScreenSize(256, 256);
+            v.pm->SetOrigin(0, 0, v.currentzoom);
+            v.rendersnapshot(f, 0, 1, 0);
+            benchmark::DoNotOptimize(GLMax2D().GrabPixmap(0, 0, 256, 256).PixelPtr());
+        }
+    }
+}
+BENCHMARK(BM_ExportRenderGrab64Frames)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ExportSheet64Frames(benchmark::State& state) {
+    ExportRig rig;
+    if (!rig.Ready()) {
+        state.SkipWithError("the animation canvas was not shown");
+        return;
+    }
+    for (auto _ : state) rig.dialog->canvas->recordanimation(1, 1);
+    std::error_code ec;
+    state.counters["png_MB"] = double(std::filesystem::file_size(rig.path + ".png", ec)) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_ExportSheet64Frames)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/engine_state.h"
+#include "export/form_fit.h"
 #include "platform/resources.h"
 
 namespace {
@@ -220,15 +221,8 @@ void AnimDialogBase::BuildForm() {
     properties->Add(row3, 0, wxEXPAND);
     main->Add(properties, 0, wxEXPAND | wxALL, 4);
 
-    SetSizer(main);
-    // The toolkit's controls may need more room than the form's size: the
-    // dialog grows to show them all.
-    const wxSize least = main->GetMinSize();
-    SetMinClientSize(least);
-    const wxSize client = GetClientSize();
-    if (client.x < least.x || client.y < least.y)
-        SetClientSize(std::max(client.x, least.x), std::max(client.y, least.y));
-    Layout();
+    // The toolkit's controls may need more room than the form's size.
+    SetSizerGrowing(*this, main);
 
     for (const EventRow& row : kEvents) {
         wxWindow* control = row.control(*this);

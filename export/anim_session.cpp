@@ -216,8 +216,6 @@ void AnimViewerState::RestoreParticleCoords() {
     pm->NormalRender = 1;
 }
 
-void AnimViewerState::recordanimation(int, int) { StopPlayback(); }
-
 // --- the dialog -----------------------------------------------------------------------------
 
 void AnimForm::SetFrameSlider(int min, int max, int value) {

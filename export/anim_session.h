@@ -5,6 +5,7 @@
 // dialog as a function over them. The wx dialog and canvas only copy their
 // controls into the form, call a command and show the form again; tests call
 // the commands directly.
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -12,7 +13,10 @@
 
 #include "document/model.h"
 #include "export/anim_recording.h"
+#include "export/export_options.h"
 #include "platform/renderer.h"
+
+class AnimDialogState;
 
 // --- the dialog's limits, applied in one place each ----------------------------
 
@@ -46,6 +50,39 @@ inline constexpr std::string_view kBorderOptionTexts[] = {"No Border", "Transpar
                                                           "Seamless Border"};
 // The text of an option index; empty when a file stored an index beyond the list.
 std::string OptionText(std::span<const std::string_view> texts, int index);
+
+// --- the export's ways out ---------------------------------------------------------------
+
+// The save dialog of the export: title, starting folder and filter.
+struct ExportSaveRequest {
+    std::string title, folder, filter;
+};
+struct ExportSaveAnswer {
+    bool ok = false;  // false: cancelled
+    std::string path;
+    int filterIndex = 0;
+};
+// Asks for the file an export writes. The program sets one that goes through
+// its prompts; the window's default shows the toolkit's save dialog.
+using AnimationFileChooser = std::function<ExportSaveAnswer(const ExportSaveRequest&)>;
+void SetAnimationFileChooser(AnimationFileChooser chooser);  // an empty one restores the default
+const AnimationFileChooser& GetAnimationFileChooser();
+
+// The progress shown while the frames render.
+class ExportProgress {
+public:
+    virtual ~ExportProgress() = default;
+    virtual void Update(int value) = 0;
+};
+
+inline constexpr const char* kExportOptionsTitle = "Export Options";
+inline constexpr const char* kPreviewOptionsTitle = "Preview Seamless";
+inline constexpr const char* kSaveAnimationTitle = "Save Animation as...";
+inline constexpr const char* kExportProgressTitle = "Please wait...";
+inline constexpr const char* kExportProgressMessage = "Rendering";
+inline constexpr const char* kSavingAnimationBusy = "Please wait, saving animation...";
+// Exported frames are rendered in tiles of at most this size.
+inline constexpr int kExportTile = 256;
 
 // --- the viewer ------------------------------------------------------------------------
 
@@ -89,6 +126,8 @@ public:
     int currentx = 0, currenty = 0;
     int Left_mouse_state = 0;
     int rendering = 0;  // set while an export renders: the viewer's own drawing stops
+    // The dialog the viewer belongs to: its pre-render, Seamless box and settings.
+    AnimDialogState* dialog = nullptr;
 
     // The dialog's scroll bars as SetCanvasSize leaves them.
     AnimScrollBar hscroll, vscroll;
@@ -125,8 +164,25 @@ public:
     virtual int FitEffectToFrame();
     virtual void MakeSeamless();
     virtual void RestoreParticleCoords();
-    // Export of the snapshots; nothing is written yet.
-    virtual void recordanimation(int record, int nodialog);
+    // Export of the snapshots. record 1 asks for a file and writes it (the
+    // result is null); record 0 renders into memory and returns the frames as
+    // one animation image. nodialog 1 uses the current options without asking.
+    virtual RendererImagePtr recordanimation(int record, int nodialog);
+    // Clears (to the background colour, or to it with alpha 0 when
+    // transparent) and draws a snapshot for reading back.
+    virtual void rendersnapshot(int frame, int ignored, int transparent, int ignored2);
+    // The export options as the options dialog starts from them, and taken from it.
+    ExportOptionsForm ExportForm() const;
+    void TakeExportForm(const ExportOptionsForm& form);
+
+    // The export's ways out. The window shows the options dialog, the save
+    // dialog and the progress; here the options are taken as they are, the
+    // file comes from the chooser set (none: cancelled) and no progress shows.
+    virtual bool ShowExportOptions(ExportOptionsForm& form, int record);
+    virtual ExportSaveAnswer AskExportFile(const ExportSaveRequest& request);
+    virtual std::unique_ptr<ExportProgress> ShowExportProgress(int maximum);
+    // The canvas becomes the graphics target (cw and ch its size in pixels).
+    virtual void MakeExportTarget() {}
 
     // What the window does: repaint, run or stop the 30 ms playback timer.
     virtual void RequestRefresh() { ++refreshes; }
@@ -165,6 +221,7 @@ struct AnimForm {
 // Settings of the editor the dialog reads (owned by the main window's settings).
 struct AnimSettings {
     const int* autoscale = nullptr;  // "-" and "+" rescale the zoom too
+    std::string* animationsfolder = nullptr;  // where the export's save dialog starts; written after a save
     bool AutoScale() const { return autoscale ? *autoscale != 0 : true; }
 };
 
@@ -174,7 +231,14 @@ inline constexpr const char* kAutofitFailed = "Couldn't autofit, not enough pixe
 
 class AnimDialogState {
 public:
-    AnimDialogState(AnimViewerState& viewer, AnimSettings settings = {}) : canvas(viewer), settings(settings) {}
+    AnimDialogState(AnimViewerState& viewer, AnimSettings settings = {}) : canvas(viewer), settings(settings) {
+        viewer.dialog = this;
+    }
+    ~AnimDialogState() {
+        if (canvas.dialog == this) canvas.dialog = nullptr;
+    }
+    AnimDialogState(const AnimDialogState&) = delete;
+    AnimDialogState& operator=(const AnimDialogState&) = delete;
 
     AnimViewerState& canvas;
     AnimSettings settings;

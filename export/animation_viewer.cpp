@@ -2,10 +2,14 @@
 
 #include <wx/colordlg.h>
 #include <wx/dcclient.h>
+#include <wx/filedlg.h>
 #include <wx/menu.h>
+#include <wx/progdlg.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "export/export_options_dialog.h"
 #include "platform/renderer.h"
 
 namespace {
@@ -27,7 +31,31 @@ bool DialogChooser(wxWindow* parent, int& r, int& g, int& b) {
     return true;
 }
 
+AnimModalShower& Shower() {
+    static AnimModalShower shower;
+    return shower;
+}
+
+class DialogProgress : public ExportProgress {
+public:
+    DialogProgress(wxWindow* parent, int maximum)
+        : dialog_(kExportProgressTitle, kExportProgressMessage, std::max(maximum, 1), parent,
+                  wxPD_APP_MODAL | wxPD_AUTO_HIDE) {
+        dialog_.SetSize(400, -1);
+        dialog_.Centre();
+        dialog_.Show();
+    }
+    void Update(int value) override { dialog_.Update(std::min(value, dialog_.GetRange())); }
+
+private:
+    wxProgressDialog dialog_;
+};
+
 }  // namespace
+
+void SetAnimModalShower(AnimModalShower shower) { Shower() = std::move(shower); }
+
+int ShowAnimModal(wxDialog& dialog) { return Shower() ? Shower()(dialog) : dialog.ShowModal(); }
 
 void SetColourChooser(ColourChooser chooser) { Chooser() = std::move(chooser); }
 
@@ -175,3 +203,37 @@ void AnimationViewer::onPreviewColourPicker(wxCommandEvent&) {
 void AnimationViewer::onExtraSettings(wxCommandEvent&) {}
 
 void AnimationViewer::onPreviewSeamless(wxCommandEvent&) {}
+
+bool AnimationViewer::ShowExportOptions(ExportOptionsForm& form, int record) {
+    ExportOptions dialog(GetParent(), record);
+    dialog.Show(form);
+    dialog.CentreOnScreen();
+    if (ShowAnimModal(dialog) != wxID_OK) return false;
+    dialog.ReadForm();
+    form = dialog.form;
+    return true;
+}
+
+ExportSaveAnswer AnimationViewer::AskExportFile(const ExportSaveRequest& request) {
+    if (GetAnimationFileChooser()) return GetAnimationFileChooser()(request);
+    wxWindow* dialog = wxGetTopLevelParent(this);
+    wxFileDialog files(dialog ? dialog->GetParent() : nullptr, wxString::FromUTF8(request.title),
+                       wxString::FromUTF8(request.folder), wxEmptyString, wxString::FromUTF8(request.filter),
+                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    ExportSaveAnswer answer;
+    if (files.ShowModal() != wxID_OK) return answer;
+    answer.ok = true;
+    answer.path = files.GetPath().utf8_string();
+    answer.filterIndex = files.GetFilterIndex();
+    return answer;
+}
+
+std::unique_ptr<ExportProgress> AnimationViewer::ShowExportProgress(int maximum) {
+    return std::make_unique<DialogProgress>(this, maximum);
+}
+
+void AnimationViewer::MakeExportTarget() {
+    cw = PixelWidth();
+    ch = PixelHeight();
+    if (GLMax2D().SetGraphics(this)) SetCurrentRenderer(&GLMax2D());
+}

@@ -12,6 +12,7 @@
 #include "platform/gl_renderer.h"
 
 class SeamlessPreview;
+class wxDialog;
 class wxMenu;
 class wxMenuItem;
 
@@ -28,6 +29,13 @@ struct AnimGLHost {
 using ColourChooser = std::function<bool(wxWindow* parent, int& r, int& g, int& b)>;
 void SetColourChooser(ColourChooser chooser);  // an empty one restores the default
 bool ChooseColour(wxWindow* parent, int& r, int& g, int& b);
+
+// Shows the export's modal dialogs (the options) and returns the id of the
+// button that closed it. The program routes it through its prompts; the
+// default shows the dialog.
+using AnimModalShower = std::function<int(wxDialog&)>;
+void SetAnimModalShower(AnimModalShower shower);  // an empty one restores the default
+int ShowAnimModal(wxDialog& dialog);
 
 // Popup menu ids.
 namespace AnimMenuId {
@@ -72,6 +80,13 @@ public:
     void RequestRefresh() override;
     void StartPlayback() override;
     void StopPlayback() override;
+
+    // The export's options dialog (parent: the animation dialog), save dialog
+    // (the chooser set, else the toolkit's), progress, and this canvas as its target.
+    bool ShowExportOptions(ExportOptionsForm& form, int record) override;
+    ExportSaveAnswer AskExportFile(const ExportSaveRequest& request) override;
+    std::unique_ptr<ExportProgress> ShowExportProgress(int maximum) override;
+    void MakeExportTarget() override;
 
     // GraphicsTarget: the shared context on this canvas.
     bool MakeCurrent() override;

@@ -62,7 +62,9 @@ inline GLStateFuncs NoGL() {
     return f;
 }
 
-class AnimTest : public EngineTest {
+// The fixture over any viewer and recorder: AnimTest is the usual one.
+template <class Viewer, class Recorder>
+class AnimTestOf : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -97,9 +99,10 @@ protected:
     AnimationManager& pm() { return *viewer_.pm; }
 
     GLStateFuncs saved_gl_;
-    ExtRecorder rec_;
+    Recorder rec_;
     RecordedMessages messages_;
-    AnimViewerState viewer_;
+    Viewer viewer_;
     int autoscale_ = 1;
     AnimDialogState dialog_{viewer_, AnimSettings{&autoscale_}};
 };
+using AnimTest = AnimTestOf<AnimViewerState, ExtRecorder>;
