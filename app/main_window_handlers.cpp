@@ -147,23 +147,10 @@ void MainWindow::OnImportAnimation(wxCommandEvent&) {
 }
 
 // ---------------------------------------------------------------------------
-// Edit commands
+// Edit commands (the library's are in main_window_edit.cpp)
 
-void MainWindow::onDeleteEffect(wxCommandEvent&) {}
-void MainWindow::onAddEffect(wxCommandEvent&) {}
-void MainWindow::onAddSuperEffect(wxCommandEvent&) {}
-void MainWindow::onAddParticle(wxCommandEvent&) {}
-void MainWindow::onAddFolder(wxCommandEvent&) {}
 void MainWindow::onUndo(wxCommandEvent&) { ::onUndo(session); }
 void MainWindow::onRedo(wxCommandEvent&) { ::onRedo(session); }
-void MainWindow::onCut(wxCommandEvent&) {}
-void MainWindow::onCopy(wxCommandEvent&) {}
-void MainWindow::onPaste(wxCommandEvent&) {}
-void MainWindow::onClone(wxCommandEvent&) {}
-void MainWindow::onRename(wxCommandEvent&) {}
-void MainWindow::onMoveUp(wxCommandEvent&) {}
-void MainWindow::onMoveDown(wxCommandEvent&) {}
-void MainWindow::onHideEmitters(wxCommandEvent&) {}
 void MainWindow::onAbout(wxCommandEvent&) {}
 void MainWindow::onHelp(wxCommandEvent&) {}
 void MainWindow::onTabClicked(wxAuiNotebookEvent&) {
@@ -228,8 +215,6 @@ void MainWindow::onTreeLabelEdit(wxTreeEvent& event) {
         event.Veto();
 }
 void MainWindow::onIconClicked(wxTreeEvent&) {}
-void MainWindow::onTreeBeginDrag(wxTreeEvent&) {}
-void MainWindow::onTreeEndDrag(wxTreeEvent&) {}
 
 // ---------------------------------------------------------------------------
 // "Particle" tab

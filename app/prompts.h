@@ -38,7 +38,7 @@ struct FileAnswer {
     bool ok = false;          // false: cancelled
     std::string path;         // the first file chosen
     int filterIndex = 0;
-    std::vector<std::string> paths;  // every file chosen, in order (one unless `multiple`)
+    std::vector<std::string> paths{};  // every file chosen, in order (one unless `multiple`)
 };
 
 class Prompts {

@@ -195,3 +195,39 @@ int IsShapeUsed(const TAnimImage* shape, const tEffectslibrary& library) {
         if (item.effect && EffectUsesShape(shape, *item.effect)) return 1;
     return 0;
 }
+
+namespace {
+
+template <class List, class F>
+void ForEachNamedPair(const List& restored, const List& live, F&& f) {
+    for (const auto& r : restored)
+        for (const auto& l : live)
+            if (r && l && SameName(r->GetName(), l->GetName())) {
+                f(*r, *l);
+                break;
+            }
+}
+
+}  // namespace
+
+void CarryThumbnails(const tEffect& live, tEffect& restored) {
+    restored.ThumbNail = live.ThumbNail;
+    auto effects = [](veEffect& r, const veEffect& l) {
+        const tEffect* from = AsEditorEffect(&l);
+        tEffect* to = AsEditorEffect(&r);
+        if (from && to) CarryThumbnails(*from, *to);
+    };
+    if (restored.issuper) {
+        ForEachNamedPair(restored.effects, live.effects, effects);
+        return;
+    }
+    for (veEntity* rc : restored.children)
+        for (veEntity* lc : live.children) {
+            const veEmitter* r = dynamic_cast<const veEmitter*>(rc);
+            const veEmitter* l = dynamic_cast<const veEmitter*>(lc);
+            if (r && l && SameName(r->GetName(), l->GetName())) {
+                ForEachNamedPair(r->effects, l->effects, effects);
+                break;
+            }
+        }
+}

@@ -18,6 +18,10 @@ class veParticleManager;
 // thumbnail, recompile and import marks, history title, index and time, the
 // remembered attribute and the parent emitter are not copied.
 tEffectPtr CopyEditorEffect(const tEffect& effect, veParticleManager* manager, int keepnode);
+// Thumbnails are no undoable state and CopyEditorEffect leaves them out: the
+// copy takes those of the effect it stands for (a restored snapshot, a moved
+// effect), matched by name down the tree.
+void CarryThumbnails(const tEffect& live, tEffect& restored);
 // A copy of the emitter with its sub-effects; its parent effect is left to the caller.
 tEmitterPtr CopyEditorEmitter(const tEmitter& emitter, veParticleManager* manager, int keepnode);
 

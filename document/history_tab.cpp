@@ -5,7 +5,6 @@
 #include "document/editor_copies.h"
 #include "document/library_tree.h"
 #include "document/tree_commands.h"
-#include "engine/names.h"
 #include "engine/particle_manager.h"
 
 namespace {
@@ -30,40 +29,6 @@ int RowOf(const HistoryTab& tab, int id) {
     for (size_t i = 0; i < tab.rows.size(); ++i)
         if (tab.rows[i].id == id) return int(i);
     return -1;
-}
-
-// Thumbnails are not undoable state: the restored effects keep those of the
-// live effects they stand for, matched by name down the tree.
-template <class List, class F>
-void ForEachNamedPair(const List& restored, const List& live, F&& f) {
-    for (const auto& r : restored)
-        for (const auto& l : live)
-            if (r && l && SameName(r->GetName(), l->GetName())) {
-                f(*r, *l);
-                break;
-            }
-}
-
-void CarryThumbnails(const tEffect& live, tEffect& restored) {
-    restored.ThumbNail = live.ThumbNail;
-    auto effects = [](veEffect& r, const veEffect& l) {
-        const tEffect* from = AsEditorEffect(&l);
-        tEffect* to = AsEditorEffect(&r);
-        if (from && to) CarryThumbnails(*from, *to);
-    };
-    if (restored.issuper) {
-        ForEachNamedPair(restored.effects, live.effects, effects);
-        return;
-    }
-    for (veEntity* rc : restored.children)
-        for (veEntity* lc : live.children) {
-            const veEmitter* r = dynamic_cast<const veEmitter*>(rc);
-            const veEmitter* l = dynamic_cast<const veEmitter*>(lc);
-            if (r && l && SameName(r->GetName(), l->GetName())) {
-                ForEachNamedPair(r->effects, l->effects, effects);
-                break;
-            }
-        }
 }
 
 void StepHistory(EditorSession& s, bool back) {

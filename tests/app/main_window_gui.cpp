@@ -13,6 +13,7 @@
 #include <wx/uiaction.h>
 #include <wx/wx.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -295,7 +296,13 @@ TEST_F(MainWindowGuiTest, EveryConnectionReachesItsHandlerOnce) {
         for (wxEventType scroll : scrolls) {
             trace_.clear();
             SendRowEvent(win, row, scroll);
-            EXPECT_EQ(trace_, std::vector<std::string>{std::string(row.handler)}) << row.id << " " << row.handler;
+            // The row's handler runs first and once; the tree events a command
+            // sets off (an item it selects, deletes or stops editing) may follow.
+            ASSERT_FALSE(trace_.empty()) << row.id << " " << row.handler;
+            EXPECT_EQ(trace_.front(), row.handler) << row.id;
+            EXPECT_EQ(std::count(trace_.begin(), trace_.end(), std::string(row.handler)), 1) << row.id << " " << row.handler;
+            for (size_t i = 1; i < trace_.size(); ++i)
+                EXPECT_EQ(trace_[i].rfind("onTree", 0), 0u) << row.handler << " set off " << trace_[i];
         }
     }
     // 6083 is two controls: the check box and the arc field keep their own handlers.

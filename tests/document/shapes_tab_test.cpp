@@ -3,7 +3,6 @@
 // commands, and what the two shape views show.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,36 +15,13 @@
 #include "platform/resources.h"
 #include "platform/zip_archive.h"
 #include "resources/resource_table.h"
+#include "support/scripted_messages.h"
 #include "support/session_rig.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Records what the document said and answers its questions from a script.
-class ScriptedMessages final : public MessageSink {
-public:
-    std::vector<std::string> shown;  // "caption: text"
-    std::vector<std::string> busy;
-    std::vector<std::string> asked;
-    std::deque<bool> answers;  // No when empty
-
-    void ShowMessage(const std::string& text, const std::string& caption) override {
-        shown.push_back(caption + ": " + text);
-    }
-    std::unique_ptr<BusyBox> ShowBusy(const std::string& text) override {
-        busy.push_back(text);
-        return std::make_unique<BusyBox>();
-    }
-    bool AskYesNo(const std::string& text, const std::string& caption) override {
-        asked.push_back(caption + ": " + text);
-        if (answers.empty()) return false;
-        const bool a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-};
 
 // A picture of `frames` frames of fw x fh in rows of `columns`, frame f
 // filled with colour 0xFF000000 + f * 0x101010 + base.
