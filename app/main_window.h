@@ -425,6 +425,8 @@ public:
     void ShowEmitterSelected(int reselect) override;
     void BuildShapeList() override;
     void RefreshAttributeList() override;
+    void ClearAttributeList() override;
+    void ShowPreviewStatus(const std::string& text) override;
     void BuildImageLists(tEffectslibrary& library) override;
     void DisablePropertyTabs() override;
     void DisableGraphPanel() override;

@@ -37,6 +37,10 @@ void MainWindow::ShowStatus(const std::string& text) {
     if (GetStatusBar()) SetStatusText(wxString::FromUTF8(text), 0);
 }
 
+void MainWindow::ShowPreviewStatus(const std::string& text) {
+    if (GetStatusBar()) SetStatusText(wxString::FromUTF8(text), 1);
+}
+
 void MainWindow::TreeItemSelected() { edit_menu_rename->Enable(true); }
 
 void MainWindow::RestartAutoplay() {
@@ -104,6 +108,8 @@ void MainWindow::ShowEmitterHandle() {
 }
 
 void MainWindow::RefreshAttributeList() { EffectsLibAttributesList->refill(); }
+
+void MainWindow::ClearAttributeList() { EffectsLibAttributesList->clear(); }
 
 void MainWindow::greyGraphPanel() { propertygraph->DisableGraphPanel(); }
 

@@ -13,13 +13,19 @@
 
 namespace {
 
-// Nothing is selected: the menus and the History tab show it.
+// Nothing is selected: the menus, the attribute list and the History tab show it.
 void ShowNothingSelected(EditorSession& s) {
     s.view.ShowNothingSelected();
+    s.view.ClearAttributeList();
     updateHistoryTab(s, 1);
 }
 
-void StopPreview(EditorSession& s) { s.preview.Play(nullptr, 0, 0); }
+void StopPreview(EditorSession& s) {
+    s.preview.Play(nullptr, 0, 0);
+    // The counts are refreshed only while something plays: left alone they
+    // would show what played before.
+    s.view.ShowPreviewStatus("");
+}
 
 // An effect's tree image: its icon when it has one, else the image of its kind.
 void ShowEffectIcon(EditorSession& s, tEffect& effect, tEffectslibrary& library) {

@@ -229,6 +229,10 @@ public:
     // being edited stays open. Commands that change which rows show or how
     // (a reset graph, the spawn shape, the aspect, the emission source) call it.
     virtual void RefreshAttributeList() {}
+    // The attribute list shows no rows: nothing is selected.
+    virtual void ClearAttributeList() {}
+    // Status-bar field 1, where the playing preview counts its particles.
+    virtual void ShowPreviewStatus(const std::string&) {}
     // The library gets image lists of its own over its shapes, filled
     // (initImagelist); the tree and the Shapes tab show them from now on.
     // Without a GUI the lists hold indices only.

@@ -63,6 +63,8 @@ void AttributesList::refill() {
     }
 }
 
+void AttributesList::clear() { fill({}); }
+
 void AttributesList::reselect(const AttributeRow& remembered) {
     const std::optional<size_t> row = FindAttributeRow(rows, remembered);
     if (!row) return;

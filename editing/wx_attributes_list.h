@@ -52,6 +52,8 @@ public:
     void addemitterattributestolist();
     // The rows of whatever is selected: the emitter's, else the effect's.
     void refill();
+    // No rows: nothing is selected.
+    void clear();
     // Selects the row of a remembered attribute, which opens it again without
     // changing the notebook page; nothing when no row shows it.
     void reselect(const AttributeRow& remembered);

@@ -478,6 +478,39 @@ TEST_F(FileCommandsTest, OpenRecentOpensItsSlotAndMovesItToTheHead) {
     EXPECT_TRUE(window.stoppedAt.empty()) << "Open Recent leaves the timer alone";
 }
 
+TEST_F(FileCommandsTest, ReplacingTheLibraryEmptiesTheAttributeListAndTheParticleCounts) {
+    // Nothing refreshes either of them until something is selected and plays
+    // again: left alone they show the replaced library's effect.
+    const std::string path = Write(*f.lib, "again.eff");
+    const struct {
+        const char* what;
+        PromptAnswer answer;
+        std::string file;
+        bool replaced;
+        void (*command)(FileSession&);
+    } cases[] = {
+        {"New", PromptAnswer::Yes, "", true, [](FileSession& fs) { OnNew(fs); }},
+        {"New, No", PromptAnswer::No, "", false, [](FileSession& fs) { OnNew(fs); }},
+        {"Open", PromptAnswer::Yes, path, true, [](FileSession& fs) { OnOpen(fs); }},
+        {"Open, failed", PromptAnswer::Yes, Path("missing.eff"), false, [](FileSession& fs) { OnOpen(fs); }},
+        {"Open Recent", PromptAnswer::Yes, "", true, [](FileSession& fs) { onRecent(fs, 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenFreshFixture();
+        rig.Select(s.effectslib->effects[0].effect->node);
+        ASSERT_TRUE(view.attributerows);
+        view.previewstatus = "In Use: 12, Un Used: 9988, FPS: 60, Interval: 1";
+        s.dirty = 1;
+        settings.Recent1 = path;
+        prompts.answers = {c.answer};
+        prompts.files = {{true, c.file, 0}};
+        c.command(files);
+        EXPECT_EQ(!view.attributerows, c.replaced);
+        EXPECT_EQ(view.previewstatus.empty(), c.replaced);
+    }
+}
+
 // --- Import --------------------------------------------------------------------------
 
 class ImportTest : public FileCommandsTest {

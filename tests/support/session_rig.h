@@ -62,8 +62,14 @@ public:
     void ShowStatus(const std::string& text) override { status = text; }
     void TreeItemSelected() override { ++treeselections; }
     void RestartAutoplay() override { ++autoplays; }
-    void ShowEffectSelected(int reselect) override { panels.push_back("effect " + std::to_string(reselect)); }
-    void ShowEmitterSelected(int reselect) override { panels.push_back("emitter " + std::to_string(reselect)); }
+    void ShowEffectSelected(int reselect) override {
+        panels.push_back("effect " + std::to_string(reselect));
+        attributerows = true;
+    }
+    void ShowEmitterSelected(int reselect) override {
+        panels.push_back("emitter " + std::to_string(reselect));
+        attributerows = true;
+    }
     void BuildShapeList() override { ++shapelists; }
     void RefreshAttributeList() override { ++attributelists; }
     void BuildImageLists(tEffectslibrary& library) override {
@@ -79,6 +85,8 @@ public:
     void RemoveShapeFromList(const TAnimImage* shape) override { unlisted.push_back(shape->name); }
     void ShowEmitterShape() override { ++emittershapes; }
     void ShowEmitterHandle() override { ++emitterhandles; }
+    void ClearAttributeList() override { attributerows = false; }
+    void ShowPreviewStatus(const std::string& text) override { previewstatus = text; }
 
     int titles = 0, histories = 0, treeselections = 0, autoplays = 0, shapelists = 0, attributelists = 0;
     int imagelists = 0, propertytabsoff = 0, graphpaneloff = 0, nothingselected = 0;
@@ -87,6 +95,8 @@ public:
     std::vector<std::string> unlisted;  // shapes taken off it, by name
     HistoryTab history;
     std::string status;
+    std::string previewstatus;  // status-bar field 1
+    bool attributerows = false;  // the attribute list shows an object's rows
     std::vector<std::string> panels;
 };
 
