@@ -76,11 +76,15 @@ void EffectPreview::oninit() {
 }
 
 void EffectPreview::OnPaint(wxPaintEvent&) {
-    // Render passes draw from the timer; painting only validates the window.
-    // What was on screen may be gone (the window was covered): the next pass
-    // draws again.
+    // The passes that draw run here, inside the toolkit's paint cycle, at
+    // most once per frame however often the timer asked. Drawing and
+    // swapping straight from the timer kept other windows from ever getting
+    // their paint: a notebook page just shown stayed grey. What was on screen
+    // may be gone (the window was covered), so this pass draws whatever
+    // changed.
     wxPaintDC dc(this);
     damaged_ = true;
+    render();
 }
 
 int EffectPreview::PixelWidth() const { return int(std::lround(GetClientSize().x * GetContentScaleFactor())); }
@@ -116,14 +120,18 @@ bool EffectPreview::FrameChanges() const {
     return !shown_valid_ || now.particles || !(now == shown_);
 }
 
-void EffectPreview::render() {
-    if (stopdrawing) return;
-
+void EffectPreview::RunUpdates() {
     Stage.Update();
     for (int i = 0; i < Stage.getFrameTicks(); ++i) {
         Stage.UpdateExecutionTime();
         pm->Update();
     }
+}
+
+void EffectPreview::render() {
+    if (stopdrawing) return;
+
+    RunUpdates();
 
     if (paused || !Drawable()) return;
     if (!damaged_ && !FrameChanges()) {
@@ -175,19 +183,22 @@ void EffectPreview::Play(const std::shared_ptr<veEffect>& copy, float x, float y
 }
 
 void EffectPreview::ontick(wxTimerEvent&) {
-    // The pass waits for the events and repaints already queued: a pass
-    // longer than the tick would keep the timer due all the time, and the
-    // toolkit would then hold back the mouse's motion events for good (a
-    // drag in another window would not move). One pass waits at a time.
-    if (pass_queued_) return;
-    pass_queued_ = true;
-    CallAfter([this] {
-        pass_queued_ = false;
-        // A repaint only when the picture changes: a repaint that reached
-        // OnPaint would itself ask for one more pass.
-        if (!stopdrawing && FrameChanges()) Refresh(false);
-        render();
-    });
+    if (stopdrawing) return;
+    // A picture that changes is drawn by the paint the repaint brings (the
+    // tick stays short, so the timer never keeps the toolkit from its
+    // events). Otherwise, or while no paint can come, the updates go on here.
+    if (Drawable() && FrameChanges()) {
+        Refresh(false);
+        return;
+    }
+    RunUpdates();
+    if (paused || !Drawable()) return;
+    if (FrameChanges()) {
+        Refresh(false);
+    } else {
+        // A pass that shows the frame already on screen.
+        currentfps = Stage.GetFps();
+    }
 }
 
 void EffectPreview::onstatustick(wxTimerEvent&) {

@@ -1,8 +1,9 @@
 #pragma once
 // The OpenGL canvas that plays a copy of the selected effect live. A 1 ms
-// timer drives one render pass per tick: the fixed-rate timer says how many
-// whole update periods have passed, the particle manager runs that many fixed
-// steps, and the particles are drawn tweened by the rest of a period.
+// timer drives the render passes: the fixed-rate timer says how many whole
+// update periods have passed, the particle manager runs that many fixed
+// steps, and the particles are drawn tweened by the rest of a period. A tick
+// asks for a repaint when the picture changes and the paint runs the pass.
 #include <wx/glcanvas.h>
 #include <wx/timer.h>
 
@@ -59,8 +60,9 @@ public:
     const tAppSettings* settings = nullptr;
 
     virtual void oninit();
+    // Runs the render pass: the passes that draw run in the paint cycle.
     virtual void OnPaint(wxPaintEvent& event);
-    // One render pass.
+    // One render pass: the updates due, then the frame drawn and swapped.
     virtual void render();
     // Replaces the playing copy with a fresh copy of the session's selected
     // effect at (x, y); nothing happens while none is selected.
@@ -96,6 +98,8 @@ public:
 private:
     void onCaptureLost(wxMouseCaptureLostEvent& event);
     bool Drawable() const;
+    // The fixed-rate updates due by the clock.
+    void RunUpdates();
 
     // What a drawn pass showed, as far as it can differ from another pass.
     struct ShownFrame {
@@ -108,6 +112,5 @@ private:
     ShownFrame Showing() const;
     ShownFrame shown_;
     bool shown_valid_ = false;
-    bool pass_queued_ = false;  // a timer's pass waits behind the queued events
     bool damaged_ = true;  // painted over, or asked to redraw
 };

@@ -7,6 +7,7 @@
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/treectrl.h>
+#include <wx/uiaction.h>
 #include <wx/wx.h>
 
 #include <memory>
@@ -72,6 +73,14 @@ protected:
         FinishLiveEdit(win->session, "Effect amount " + std::to_string(int(amount)));
     }
     static float Amount(const veEffect& e) { return e.amount_keys[0]->value; }
+    // A strip at the right end of a History row, clear of its text, in a
+    // shot of the window.
+    wxRect RowStrip(int row) const {
+        wxRect r;
+        EXPECT_TRUE(win->h_historylist->GetItemRect(row, r));
+        const wxPoint at = win->h_historylist->ClientToScreen(r.GetTopLeft()) - win->GetScreenRect().GetTopLeft();
+        return wxRect(at.x + r.width - 30, at.y + 3, 20, r.height - 6);
+    }
 
     std::unique_ptr<TempWorkingFolder> folder_;
     int asserts_ = 0;
@@ -242,19 +251,70 @@ TEST_F(LibraryTreeGuiTest, ScreenshotOfTheTreeTheHistoryAndThePreview) {
     ASSERT_TRUE(image.IsOk());
     const wxRect rect = win->GetScreenRect();
 
-    // A strip at the right end of each row, clear of its text.
-    auto rowStrip = [&](int row) {
-        wxRect r;
-        EXPECT_TRUE(list->GetItemRect(row, r));
-        const wxPoint at = list->ClientToScreen(r.GetTopLeft()) - rect.GetTopLeft();
-        return wxRect(at.x + r.width - 30, at.y + 3, 20, r.height - 6);
-    };
-    EXPECT_EQ(PixelsOff(image, rowStrip(2), *wxBLUE), 0) << "the current row is blue";
-    EXPECT_EQ(PixelsOff(image, rowStrip(0), wxColour(245, 245, 245)), 0) << "undo rows are light";
-    EXPECT_GT(PixelsOff(image, rowStrip(3), *wxBLUE), 0) << "redo rows are not current";
+    EXPECT_EQ(PixelsOff(image, RowStrip(2), *wxBLUE), 0) << "the current row is blue";
+    EXPECT_EQ(PixelsOff(image, RowStrip(0), wxColour(245, 245, 245)), 0) << "undo rows are light";
+    EXPECT_GT(PixelsOff(image, RowStrip(3), *wxBLUE), 0) << "redo rows are not current";
     // The preview plays the selected effect: it is not all background.
     const wxRect pane(win->PreviewPane->GetScreenPosition() - rect.GetTopLeft(), win->PreviewPane->GetSize());
     EXPECT_GT(PixelsOff(image, pane, *wxBLACK), 100);
+}
+
+// A real click on the History tab of a shown window refills the list inside
+// the notebook's page change; the rows must paint without any later event.
+TEST_F(LibraryTreeGuiTest, ClickingTheHistoryTabPaintsItsRows) {
+    if (!InPrivateDisplay()) return;
+    Open();
+    win->SetSize(1100, 800);
+    win->Show();
+    ASSERT_TRUE(WaitShown(win, 800, 600));
+    Select(f.fire->node);
+    for (float amount : {1.0f, 2.0f, 3.0f}) Edit(amount);
+    win->ProcessCommand(CmdId::Undo);
+    ASSERT_EQ(win->propertiesNotebook->GetSelection(), 0);
+    // The preview plays on its own timer, as in the editor.
+    clock.Set(0);
+    SetSystemClock(nullptr);
+    win->PreviewPane->timer.Start(1, wxTIMER_CONTINUOUS);
+    PumpEvents(10);
+
+    wxAuiTabCtrl* tabs = nullptr;
+    int index = -1;
+    ASSERT_TRUE(win->propertiesNotebook->FindTab(win->historypanel, &tabs, &index));
+    const wxRect tab = tabs->GetPage(size_t(index)).rect;
+    ASSERT_FALSE(tab.IsEmpty());
+    wxUIActionSimulator sim;
+    sim.MouseMove(tabs->ClientToScreen(tab.GetPosition() + wxPoint(tab.width / 2, tab.height / 2)));
+    PumpEvents(5);
+    sim.MouseClick();
+    // Waits for the click to come back from the X server, up to 2 s on a busy machine.
+    for (int i = 0; i < 2000 && win->propertiesNotebook->GetSelection() != 4; ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(1);
+    }
+    ASSERT_EQ(win->propertiesNotebook->GetSelection(), 4);
+    for (int i = 0; i < 500; ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(1);
+    }
+    win->PreviewPane->timer.Stop();
+    SetSystemClock(&clock);
+    historylist* list = win->h_historylist;
+    ASSERT_EQ(list->GetItemCount(), 4);
+    ASSERT_TRUE(list->IsShownOnScreen());
+
+    const wxImage image = SaveWindowShot(win, "history_tab_clicked.png");
+    ASSERT_TRUE(image.IsOk());
+    const wxRect rect = win->GetScreenRect();
+    EXPECT_EQ(PixelsOff(image, RowStrip(2), *wxBLUE), 0) << "the current row is blue";
+    EXPECT_EQ(PixelsOff(image, RowStrip(0), wxColour(245, 245, 245)), 0) << "undo rows are light";
+    // Below the rows the list is its own background, not the page's grey.
+    const wxColour page = win->historypanel->GetBackgroundColour();
+    const wxRect below(list->GetScreenPosition() - rect.GetTopLeft() + wxPoint(10, list->GetSize().y - 40),
+                       wxSize(list->GetSize().x - 40, 20));
+    EXPECT_EQ(PixelsOff(image, below, list->GetBackgroundColour()), 0) << "the list below its rows is painted";
+    if (page != list->GetBackgroundColour()) {
+        EXPECT_GT(PixelsOff(image, below, page), 0);
+    }
 }
 
 TEST_F(LibraryTreeGuiTest, TheExampleLibraryShowsAndItsFirstEffectPlays) {

@@ -83,7 +83,8 @@ protected:
 };
 
 TEST_F(PreviewIdleGuiTest, AnUnchangedFrameIsNeitherDrawnNorSwappedButTheUpdatesRun) {
-    EXPECT_GE(Passes(1), 1) << "the first pass draws";
+    Passes(1);
+    EXPECT_GE(preview_->swaps, 1) << "the first paint or pass draws";
     Settle();
     const float clock = preview_->pm->CURRENT_TIME;
     EXPECT_EQ(Passes(30), 0);
@@ -134,9 +135,14 @@ TEST_F(PreviewIdleGuiTest, WhatChangesThePictureIsDrawnOnce) {
     Settle();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const int before = preview_->swaps;
         c.change();
-        EXPECT_EQ(preview_->FrameChanges(), c.content);
-        EXPECT_GE(Passes(1), 1);
+        // Drawn by the paint it brought, or else by the next pass.
+        const int painted = preview_->swaps - before;
+        if (!c.content || painted == 0) {
+            EXPECT_EQ(preview_->FrameChanges(), c.content);
+        }
+        EXPECT_GE(painted + Passes(1), 1);
         Settle();
     }
 }
@@ -169,27 +175,46 @@ TEST_F(PreviewIdleGuiTest, ParticlesAreDrawnEveryPassAndTheirEndOnce) {
     EXPECT_EQ(Passes(5), 0);
 }
 
-TEST_F(PreviewIdleGuiTest, ATickRunsItsPassBehindTheWaitingEventsAndTicksMeanwhileShareIt) {
+TEST_F(PreviewIdleGuiTest, TicksAskForARepaintAndThePaintRunsOnePassForThemAll) {
     // A pass run inside the tick kept a 1 ms timer due all the time when a
     // pass took longer, and the toolkit then held back the mouse's motion
-    // events: a key dragged in the graph editor did not move.
+    // events (a key dragged in the graph editor did not move); drawing and
+    // swapping outside the paint cycle kept other windows from their paint
+    // (a notebook page just shown stayed grey).
+    // Only the ticks ask for repaints here.
+    ASSERT_TRUE(preview_->Unbind(wxEVT_IDLE, &EffectPreview::onIdle, static_cast<EffectPreview*>(preview_)));
     Passes(1);
+    PumpEvents();  // the paints of the frame's showing
     veParticle* particle = preview_->pm->GrabParticle(nullptr, 0, 0);
     ASSERT_NE(particle, nullptr);
-    const int before = preview_->swaps;
+    int before = preview_->swaps;
+    float updated = preview_->pm->CURRENT_TIME;
     wxTimerEvent tick(preview_->timer);
-    for (int i = 0; i < 3; ++i) {
-        clock_.Advance(34);
-        preview_->ProcessWindowEvent(tick);
-    }
+    auto ticks = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            clock_.Advance(34);
+            preview_->ProcessWindowEvent(tick);
+        }
+    };
+    ticks(3);
     EXPECT_EQ(preview_->swaps, before) << "the tick itself draws nothing";
-    wxTheApp->ProcessPendingEvents();
-    EXPECT_EQ(preview_->swaps, before + 1) << "one pass for the ticks that came meanwhile";
-    clock_.Advance(34);
-    preview_->ProcessWindowEvent(tick);
-    wxTheApp->ProcessPendingEvents();
-    EXPECT_EQ(preview_->swaps, before + 2) << "the next tick queues the next pass";
+    EXPECT_EQ(preview_->pm->CURRENT_TIME, updated) << "the paint runs the pass";
+    for (int i = 0; i < 2000 && preview_->swaps == before; ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(1);
+    }
+    EXPECT_GT(preview_->swaps, before) << "the paint draws";
+    EXPECT_GT(preview_->pm->CURRENT_TIME, updated + 90) << "one pass for the ticks that came meanwhile";
+
+    // Nothing on screen changes: the ticks run the updates and ask for no paint.
     preview_->pm->ReleaseParticle(particle);
+    Settle();
+    before = preview_->swaps;
+    updated = preview_->pm->CURRENT_TIME;
+    ticks(3);
+    PumpEvents();
+    EXPECT_EQ(preview_->swaps, before);
+    EXPECT_GT(preview_->pm->CURRENT_TIME, updated + 90);
 }
 
 TEST_F(PreviewIdleGuiTest, APausedPreviewDrawsNothingWhateverChanges) {

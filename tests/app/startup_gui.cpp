@@ -306,16 +306,21 @@ TEST_F(PreviewGuiTest, StopDrawingFreezesTheManagerAndPausedDrawsNothing) {
     const int presents0 = preview_->presents;
 
     preview_->stopdrawing = 1;
+    preview_->clsred = 80;  // a change meanwhile, drawn once drawing is back on
     clock_.Advance(500);
     for (int i = 0; i < 5; ++i) Tick();
     PumpEvents();
     EXPECT_EQ(preview_->pm->CURRENT_TIME, t0);
     EXPECT_EQ(preview_->presents, presents0);
 
-    // Back on: the stall is caught up by 200 ms (6 updates at 30 per second).
+    // Back on: the stall is caught up by 200 ms (6 updates at 30 per second)
+    // in the pass of the paint the tick asks for.
     preview_->stopdrawing = 0;
     Tick();
-    PumpEvents();
+    for (int i = 0; i < 2000 && preview_->presents == presents0; ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(1);
+    }
     EXPECT_FLOAT_EQ(preview_->pm->CURRENT_TIME, After(t0, 6));
     EXPECT_GT(preview_->presents, presents0);
 
