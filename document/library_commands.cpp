@@ -109,6 +109,8 @@ void UseLoadedLibrary(EditorSession& s, const tEffectslibraryPtr& library) {
     s.view.DisablePropertyTabs();
     ShowNothingSelected(s);
     StopPreview(s);
+    // The panel would keep showing a graph of the replaced library.
+    s.view.DisableGraphPanel();
 }
 
 std::vector<tEffectPtr> ImportableEffects(const tEffectslibrary& library) {

@@ -479,7 +479,7 @@ TEST_F(FileCommandsTest, OpenRecentOpensItsSlotAndMovesItToTheHead) {
 }
 
 TEST_F(FileCommandsTest, ReplacingTheLibraryEmptiesTheAttributeListAndTheParticleCounts) {
-    // Nothing refreshes either of them until something is selected and plays
+    // Nothing refreshes them (or greys the graph panel) until something is selected and plays
     // again: left alone they show the replaced library's effect.
     const std::string path = Write(*f.lib, "again.eff");
     const struct {
@@ -505,9 +505,11 @@ TEST_F(FileCommandsTest, ReplacingTheLibraryEmptiesTheAttributeListAndTheParticl
         settings.Recent1 = path;
         prompts.answers = {c.answer};
         prompts.files = {{true, c.file, 0}};
+        const int graphpaneloff = view.graphpaneloff;
         c.command(files);
         EXPECT_EQ(!view.attributerows, c.replaced);
         EXPECT_EQ(view.previewstatus.empty(), c.replaced);
+        EXPECT_EQ(view.graphpaneloff > graphpaneloff, c.replaced) << "the graph panel greys";
     }
 }
 
