@@ -6,6 +6,8 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include "editing/wx_colour_panel.h"
+
 namespace {
 
 wxString Text(const std::string& s) { return wxString::FromUTF8(s.c_str()); }
@@ -89,15 +91,21 @@ std::unique_ptr<BusyBox> WxPrompts::ShowBusy(const std::string& text, wxWindow* 
 
 int WxPrompts::ShowModal(wxDialog& dialog) { return dialog.ShowModal(); }
 
+std::optional<PromptColour> WxPrompts::AskColour(const PromptColour& colour, bool preset, wxWindow* parent) {
+    PromptColour c = colour;
+    if (!ShowColourDialog(parent, c.red, c.green, c.blue, preset)) return std::nullopt;
+    return c;
+}
+
 // ---------------------------------------------------------------------------
 // Scripted
 
 void ScriptedPrompts::Message(const std::string& text, const std::string& caption, wxWindow*) {
-    asked.push_back({Kind::Message, text, caption, {}});
+    asked.push_back({Kind::Message, text, caption, {}, {}});
 }
 
 PromptAnswer ScriptedPrompts::AskYesNoCancel(const std::string& text, const std::string& caption, wxWindow*) {
-    asked.push_back({Kind::Question, text, caption, {}});
+    asked.push_back({Kind::Question, text, caption, {}, {}});
     if (answers.empty()) return PromptAnswer::Cancel;
     const PromptAnswer a = answers.front();
     answers.pop_front();
@@ -105,7 +113,7 @@ PromptAnswer ScriptedPrompts::AskYesNoCancel(const std::string& text, const std:
 }
 
 FileAnswer ScriptedPrompts::AskFile(const FileRequest& request) {
-    asked.push_back({Kind::File, request.title, {}, request});
+    asked.push_back({Kind::File, request.title, {}, request, {}});
     if (files.empty()) return {};
     FileAnswer a = files.front();
     files.pop_front();
@@ -113,16 +121,26 @@ FileAnswer ScriptedPrompts::AskFile(const FileRequest& request) {
 }
 
 std::unique_ptr<BusyBox> ScriptedPrompts::ShowBusy(const std::string& text, wxWindow*) {
-    asked.push_back({Kind::Busy, text, {}, {}});
+    asked.push_back({Kind::Busy, text, {}, {}, {}});
     return std::make_unique<ScriptedBusyBox>(busyOpen);
 }
 
 int ScriptedPrompts::ShowModal(wxDialog& dialog) {
-    asked.push_back({Kind::Dialog, dialog.GetTitle().utf8_string(), {}, {}});
+    asked.push_back({Kind::Dialog, dialog.GetTitle().utf8_string(), {}, {}, {}});
     if (dialogs.empty()) return wxID_CANCEL;
     const std::function<int(wxDialog&)> work = std::move(dialogs.front());
     dialogs.pop_front();
     return work(dialog);
+}
+
+std::optional<PromptColour> ScriptedPrompts::AskColour(const PromptColour& colour, bool preset, wxWindow*) {
+    Asked a{Kind::Colour, {}, {}, {}, {}};
+    if (preset) a.preset = colour;
+    asked.push_back(a);
+    if (colours.empty()) return std::nullopt;
+    const std::optional<PromptColour> c = colours.front();
+    colours.pop_front();
+    return c;
 }
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@ struct FileRequest {
     wxWindow* parent = nullptr;
 };
 
+struct PromptColour {
+    int red = 0, green = 0, blue = 0;
+    bool operator==(const PromptColour&) const = default;
+};
+
 struct FileAnswer {
     bool ok = false;          // false: cancelled
     std::string path;         // the first file chosen
@@ -58,6 +64,10 @@ public:
     // Shows a dialog the editor built (filled already) modally; returns the
     // id of the button that closed it (wxID_OK, wxID_CANCEL).
     virtual int ShowModal(wxDialog& dialog) = 0;
+    // The colour dialog, preset with the colour when `preset`; OK gives the
+    // chosen colour (channels 0..255), Cancel nothing.
+    virtual std::optional<PromptColour> AskColour(const PromptColour& colour, bool preset,
+                                                  wxWindow* parent = nullptr) = 0;
 };
 
 class WxPrompts final : public Prompts {
@@ -68,17 +78,19 @@ public:
     FileAnswer AskFile(const FileRequest& request) override;
     std::unique_ptr<BusyBox> ShowBusy(const std::string& text, wxWindow* parent) override;
     int ShowModal(wxDialog& dialog) override;
+    std::optional<PromptColour> AskColour(const PromptColour& colour, bool preset, wxWindow* parent) override;
 };
 
 // Answers from queues filled by the test and records every prompt.
 class ScriptedPrompts final : public Prompts {
 public:
-    enum class Kind { Message, Question, File, Busy, Dialog };
+    enum class Kind { Message, Question, File, Busy, Dialog, Colour };
     struct Asked {
         Kind kind;
         std::string text;     // message or question text, title of a dialog or busy box
         std::string caption;  // empty for file dialogs and busy boxes
         FileRequest file;     // for Kind::File
+        std::optional<PromptColour> preset;  // for Kind::Colour
     };
 
     std::deque<PromptAnswer> answers;  // for AskYesNoCancel; Cancel when empty
@@ -86,6 +98,8 @@ public:
     // For ShowModal: each works the dialog as a user would and returns the
     // closing button's id; wxID_CANCEL when none is left.
     std::deque<std::function<int(wxDialog&)>> dialogs;
+    // For AskColour: the chosen colour, or nullopt for Cancel; Cancel when empty.
+    std::deque<std::optional<PromptColour>> colours;
     std::vector<Asked> asked;
     int busyOpen = 0;                  // busy boxes alive now
 
@@ -94,6 +108,7 @@ public:
     FileAnswer AskFile(const FileRequest& request) override;
     std::unique_ptr<BusyBox> ShowBusy(const std::string& text, wxWindow* parent) override;
     int ShowModal(wxDialog& dialog) override;
+    std::optional<PromptColour> AskColour(const PromptColour& colour, bool preset, wxWindow* parent) override;
 };
 
 // The prompts in use: WxPrompts unless a test set others.
