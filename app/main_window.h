@@ -23,6 +23,7 @@ class EffectPreview;
 class ShapePreview;
 class historylist;
 class shapelist;
+class tColourPanel;
 class tGraph;
 class wxAuiNotebook;
 class wxAuiNotebookEvent;
@@ -85,6 +86,10 @@ public:
     wxBoxSizer* szr_pp_main = nullptr;
     wxStaticBoxSizer* szr_pp_shape = nullptr;
     ShapePreview* pp_shapecanvas = nullptr;
+    // Its right side: the "Color Overtime" box with the colour band.
+    wxBoxSizer* szr_pp_attributes = nullptr;
+    wxStaticBoxSizer* szr_pp_colorbar = nullptr;
+    tColourPanel* pp_colorbarpanel = nullptr;  // the emitter's colour over the particle's life
     wxBoxSizer* szr_h_main = nullptr;
     historylist* h_historylist = nullptr;  // id 6125
 

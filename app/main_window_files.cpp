@@ -104,6 +104,7 @@ void MainWindow::DisablePropertyTabs() {
     effectpropertiespanel->Enable(false);
     disableEffectPropertyTab();
     disableParticlePropertyTab();
+    fillColourBand();
 }
 
 void MainWindow::DisableGraphPanel() { greyGraphPanel(); }

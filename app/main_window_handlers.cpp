@@ -20,6 +20,7 @@
 #include "document/history_tab.h"
 #include "document/tree_commands.h"
 #include "editing/wx_attributes_list.h"
+#include "editing/wx_colour_panel.h"
 #include "editing/wx_graph_panel.h"
 
 // ---------------------------------------------------------------------------
@@ -59,6 +60,23 @@ void MainWindow::layoutParticleTab() {
     szr_pp_shape->Add(pp_shapecanvas, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 4);
     szr_pp_main->Add(szr_pp_shape, 0, wxALL, 2);
     WriteStartupLog("Initialising colourbar");
+    szr_pp_attributes = new wxBoxSizer(wxVERTICAL);
+    szr_pp_colorbar = new wxStaticBoxSizer(wxVERTICAL, particlepropertiespanel, "Color Overtime");
+    pp_colorbarpanel = new tColourPanel(szr_pp_colorbar->GetStaticBox(), session, settings.UpdateMode);
+    pp_colorbarpanel->SetMinSize(wxSize(-1, 30));
+    // Its colour dialog and the hue dialog are the editor's prompts.
+    pp_colorbarpanel->askcolour = [this](int& red, int& green, int& blue, bool preset) {
+        const std::optional<PromptColour> c = GetPrompts().AskColour({red, green, blue}, preset, this);
+        if (!c) return false;
+        red = c->red;
+        green = c->green;
+        blue = c->blue;
+        return true;
+    };
+    pp_colorbarpanel->showmodal = [](wxDialog& dialog) { return GetPrompts().ShowModal(dialog); };
+    szr_pp_colorbar->Add(pp_colorbarpanel, 0, wxEXPAND | wxALL, 2);
+    szr_pp_attributes->Add(szr_pp_colorbar, 0, wxEXPAND | wxALL, 2);
+    szr_pp_main->Add(szr_pp_attributes, 1, wxEXPAND);
     particlepropertiespanel->SetSizer(szr_pp_main);
 }
 void MainWindow::layoutEffecttab() {}
@@ -81,8 +99,8 @@ void MainWindow::layoutHistoryTab() {
 }
 void MainWindow::disableEffectPropertyTab() {}
 void MainWindow::enableEffectPropertyTab() {}
-void MainWindow::disableParticlePropertyTab() {}
-void MainWindow::enableParticlePropertyTab() {}
+void MainWindow::disableParticlePropertyTab() { pp_colorbarpanel->Enable(false); }
+void MainWindow::enableParticlePropertyTab() { pp_colorbarpanel->Enable(true); }
 void MainWindow::updateParticlePropertyTab() {}
 void MainWindow::updateEffectPropertyTab() {}
 void MainWindow::updateHistoryTab(int refresh) { ::updateHistoryTab(session, refresh); }

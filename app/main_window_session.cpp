@@ -11,6 +11,7 @@
 #include "app/shape_views.h"
 #include "document/library_tree.h"
 #include "editing/wx_attributes_list.h"
+#include "editing/wx_colour_panel.h"
 #include "editing/wx_graph_panel.h"
 
 void MainWindow::assignEffectIcon(tEffect& effect, tEffectslibrary& library) {
@@ -55,6 +56,7 @@ void MainWindow::ShowEffectSelected(int reselect) {
     fillAttributeList(0, reselect);
     particlepropertiespanel->Enable(false);
     disableParticlePropertyTab();
+    fillColourBand();
     repaintShapeViews();
     updateEffectPropertyTab();
     edit_menu_addparticle->Enable(true);
@@ -64,6 +66,7 @@ void MainWindow::ShowEffectSelected(int reselect) {
 void MainWindow::ShowEmitterSelected(int reselect) {
     greyGraphPanel();
     particlepropertiespanel->Enable(true);
+    enableParticlePropertyTab();
     fillColourBand();
     repaintShapeViews();
     updateParticlePropertyTab();
@@ -127,7 +130,7 @@ void MainWindow::fillAttributeList(int emitterrows, int reselect) {
 void MainWindow::repaintShapeViews() {
     if (pp_shapecanvas) pp_shapecanvas->Refresh(false);
 }
-void MainWindow::fillColourBand() {}
+void MainWindow::fillColourBand() { pp_colorbarpanel->ShowSelectedEmitter(); }
 
 // ---------------------------------------------------------------------------
 // PreviewPort
