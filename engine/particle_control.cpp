@@ -6,7 +6,10 @@
 // value source. What is alike for all particles of an emitter in one update
 // (its settings, its effect's current values, the boxes and radius the
 // particles grow) is read once per emitter.
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/entity_steps.h"
 #include "engine/effect.h"
@@ -237,6 +240,7 @@ public:
         }
         if (n_) wx_ = chain_[0]->wx, wy_ = chain_[0]->wy;
         if (root_) radius_ = root_->Entity_Radius, rootwx_ = root_->wx, rootwy_ = root_->wy;
+        settled_ = false;
     }
     void Store() {
         for (int l = 0; l < n_; ++l) {
@@ -247,15 +251,23 @@ public:
     }
 
     // A particle of the emitter with its own box set and no children.
+    // A step that leaves a box as it was leaves it so for the same input, so
+    // once the emitter's box stops changing and every box above took the last
+    // steps unchanged, the climb stops at the emitter.
     void GrowBoxes(const veEntity& p) {
         float xmin = p.AABB_xmin, ymin = p.AABB_ymin, xmax = p.AABB_xmax, ymax = p.AABB_ymax;
-        float dx = p.wx - wx_, dy = p.wy - wy_;
-        for (int l = 0; l < n_; ++l) {
-            float* b = box_[l];
-            GrowParentBox(xmin, ymin, xmax, ymax, dx, dy, b[0], b[1], b[2], b[3]);
-            dx = dx_[l];
-            dy = dy_[l];
+        float* b = box_[0];
+        const Bits before = BitsOf(b);
+        GrowParentBox(xmin, ymin, xmax, ymax, p.wx - wx_, p.wy - wy_, b[0], b[1], b[2], b[3]);
+        if (settled_ && BitsOf(b) == before) return;
+        bool settled = true;
+        for (int l = 1; l < n_; ++l) {
+            b = box_[l];
+            const Bits old = BitsOf(b);
+            GrowParentBox(xmin, ymin, xmax, ymax, dx_[l - 1], dy_[l - 1], b[0], b[1], b[2], b[3]);
+            settled = settled && BitsOf(b) == old;
         }
+        settled_ = settled;
     }
     // A particle with its own radius set and a root.
     void GrowRoot(const veEntity& p) {
@@ -269,6 +281,13 @@ public:
     }
 
 private:
+    using Bits = std::array<std::uint32_t, 4>;
+    static Bits BitsOf(const float* b) {
+        Bits bits;
+        std::memcpy(bits.data(), b, sizeof bits);
+        return bits;
+    }
+
     veEntity* chain_[kMaxDepth] = {};
     int n_ = 0;
     float box_[kMaxDepth][4] = {};
@@ -276,6 +295,8 @@ private:
     float wx_ = 0, wy_ = 0;  // the emitter's place
     veEntity* root_ = nullptr;
     float radius_ = 0, rootwx_ = 0, rootwy_ = 0;
+    // The boxes above the emitter's took the last climb unchanged.
+    bool settled_ = false;
 };
 
 // Asks for the lines of an entity that a particle update reads.
@@ -368,7 +389,8 @@ void veEmitter::UpdateChildren() {
     const int mode = E && M ? M->updatemode : -1;
     if (mode == 0) {
         const CompiledRows rows(*this);
-        WalkParticles(*E, *M, CompiledValues(rows, *E, OverLifetimeLookupStep()));
+        if (rows.one_life) WalkParticles(*E, *M, CompiledOneLifeValues(rows, *E, OverLifetimeLookupStep()));
+        else WalkParticles(*E, *M, CompiledValues(rows, *E, OverLifetimeLookupStep()));
     } else if (mode == 1) {
         livegraphs_.Build(*this);
         WalkParticles(*E, *M, LiveValues(*this, *E, livegraphs_));

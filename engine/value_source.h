@@ -85,6 +85,12 @@ public:
     }
     // The start value of an over-lifetime graph: its value at life 0.
     float Start(EmitterGraph g, const veEntity& /*particle*/) const { return rows_.row[g].data[0]; }
+    // The index of an age (ms) of a life (ms) in a table sampled over `life`
+    // every `step` ms; never below 0.
+    static int LifeIndex(float age, float lifetime, int life, float step) {
+        const int index = lifetime > 0 ? SaturateToInt(age / lifetime * float(life) / step) : 0;
+        return index > 0 ? index : 0;
+    }
     // Reads of over-lifetime graphs at one age (ms) of one life (ms). The
     // tables of an emitter share the life they were sampled over, so the
     // table index is computed once for all of them (or per table when not).
@@ -109,11 +115,7 @@ public:
         // Past the end reads the last entry.
         static float Entry(const CompiledRow& r, int i) { return r.data[i < r.last ? i : r.last]; }
         [[gnu::noinline]] float OwnLife(const CompiledRow& r) const { return Entry(r, Index(r.life)); }
-        // Never below 0.
-        int Index(int life) const {
-            const int index = lifetime_ > 0 ? SaturateToInt(age_ / lifetime_ * float(life) / step_) : 0;
-            return index > 0 ? index : 0;
-        }
+        int Index(int life) const { return LifeIndex(age_, lifetime_, life, step_); }
 
         const CompiledRow* rows_;
         bool one_life_;
@@ -126,11 +128,35 @@ public:
     // The global velocity factor at the effect's current age.
     float GlobalVelocity() const { return Base(kEmitterGlobalVelocity); }
 
-private:
+protected:
     std::optional<CompiledRows> own_;
     const CompiledRows& rows_;
     int cf_;
     float step_;
+};
+
+// Mode 0 over rows whose over-lifetime tables all share one life
+// (rows.one_life, decided once per walk): every read takes the one index.
+class CompiledOneLifeValues : public CompiledValues {
+public:
+    CompiledOneLifeValues(const CompiledRows& rows, const veEffect& effect, float step)
+        : CompiledValues(rows, effect, step) {}
+
+    class At {
+    public:
+        At(const CompiledRows& rows, float age, float lifetime, float step)
+            : rows_(rows.row.data()), index_(LifeIndex(age, lifetime, rows.life, step)) {}
+        float operator()(EmitterGraph g) const {
+            const CompiledRow& r = rows_[g];
+            return r.data[index_ < r.last ? index_ : r.last];
+        }
+
+    private:
+        const CompiledRow* rows_;
+        int index_;
+    };
+    At Ages(float age, float lifetime) const { return At(rows_, age, lifetime, step_); }
+    float Over(EmitterGraph g, float age, float lifetime) const { return Ages(age, lifetime)(g); }
 };
 
 // Mode 1: every value is evaluated from the keys, so an edited graph takes
