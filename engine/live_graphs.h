@@ -6,6 +6,7 @@
 
 #include "engine/attribute_graph.h"
 #include "engine/emitter_graphs.h"
+#include "engine/graph_rule.h"
 #include "engine/graph_table.h"
 
 // An emitter's over-lifetime graphs as flat keys: made once per update for
@@ -34,7 +35,10 @@ public:
     float At(EmitterGraph g, int age, float lifetime) const {
         const Graph& graph = graph_[g];
         if (!graph.has_keys) return graph.empty;
-        return EvaluateFlatKeys(keys_.data() + graph.first, graph.count, graph.eval, age, lifetime);
+        // EvaluateFlatKeys, inline: every particle reads several graphs.
+        const FlatKey* keys = keys_.data() + graph.first;
+        return graph_rule::EvaluateRule<false>(
+            graph.count, [keys](size_t i) { return keys + i; }, graph.eval, age, lifetime);
     }
 
 private:
