@@ -141,6 +141,12 @@ void Busy(veEmitter& e, float amount, float life) {
     e.setuseeffectemission(0);
 }
 
+// Makes key `i` of a graph a curve with the given handle heights.
+void Curve(veEmitter& e, EmitterGraph g, size_t i, float c0y, float c1y) {
+    veAttributeNode& k = *e.Keys(g).at(i);
+    k.SetCurvePoints(k.frame - 0.05f, c0y, k.frame + 0.05f, c1y);
+}
+
 struct Scene {
     const char* name;
     std::function<void(Rig&)> build;        // before Start
@@ -291,6 +297,17 @@ const Scene kScenes[] = {
      },
      Wander,
      {0x7b5a1066ecb68d37ull, 0xe3cdea3f883a7cc8ull}},
+    {"curved graphs: quadratic and cubic segments, clamped",
+     [](Rig& r) {
+         Busy(*r.em, 50, 900);
+         Curve(*r.em, kEmitterAlpha, 1, 1.6f, 0.2f);
+         Curve(*r.em, kEmitterScalex, 0, 0.1f, 2.5f);
+         Curve(*r.em, kEmitterScalex, 1, 0.4f, 1.8f);
+         Curve(*r.em, kEmitterR, 1, 0, 300);
+         Curve(*r.em, kEmitterVelocity, 0, 1, 2.2f);
+     },
+     Wander,
+     {0x8d781e41173595f3ull, 0x28bd7e1c6da265acull}},
     {"sub-effects, plain and grouped",
      [](Rig& r) {
          Spread(*r.fx, 1, 150, 100);
