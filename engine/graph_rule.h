@@ -60,8 +60,9 @@ struct SegmentCurve {
 };
 
 // The rule at one age, walking the keys from the first: key_at(i) gives the
-// i-th key of `count` (null for an empty slot, when kSlots).
-template <bool kSlots, class KeyAt>
+// i-th key of `count` (null for an empty slot, when kSlots). kStraight: the
+// caller knows the graph is over the lifetime and no key is a curve.
+template <bool kSlots, bool kStraight = false, class KeyAt>
 float EvaluateRule(size_t count, KeyAt key_at, const GraphEval& shape, int age, float lifetime) {
     const float a = float(age);
     const auto* previous = decltype(key_at(0))(nullptr);
@@ -69,11 +70,11 @@ float EvaluateRule(size_t count, KeyAt key_at, const GraphEval& shape, int age, 
     for (size_t i = 0; i < count; ++i) {
         const auto* key = key_at(i);
         if (kSlots && !key) continue;
-        const float t = KeyTime(*key, shape, lifetime);
+        const float t = kStraight ? key->frame * lifetime : KeyTime(*key, shape, lifetime);
         if (!(a >= t)) {
             const float p = (a - previous_time) / (t - previous_time);
             // A curve needs a key behind and a curve flag on either side.
-            const float c = shape.linear_only || !previous || !(previous->isCurve || key->isCurve)
+            const float c = kStraight || shape.linear_only || !previous || !(previous->isCurve || key->isCurve)
                                 ? 0.0f
                                 : SegmentCurve(previous, key, shape.ymin, shape.ymax).At(p);
             if (c == 0.0f) return previous_value - p * (previous_value - key->value);

@@ -1,5 +1,6 @@
 #pragma once
 // The live update mode's copy of an emitter's over-lifetime graphs.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <vector>
@@ -29,6 +30,10 @@ public:
                 for (const auto& key : list)
                     if (key) keys_.push_back(FlatKey::Of(*key));
             graph.count = keys_.size() - graph.first;
+            graph.straight = graph.eval.over_lifetime &&
+                             (graph.eval.linear_only ||
+                              std::none_of(keys_.begin() + std::ptrdiff_t(graph.first), keys_.end(),
+                                           [](const FlatKey& k) { return k.isCurve != 0; }));
         }
     }
     // An over-lifetime graph at an age (ms) of a life (ms), as InterpolateGraph gives it.
@@ -37,8 +42,9 @@ public:
         if (!graph.has_keys) return graph.empty;
         // EvaluateFlatKeys, inline: every particle reads several graphs.
         const FlatKey* keys = keys_.data() + graph.first;
-        return graph_rule::EvaluateRule<false>(
-            graph.count, [keys](size_t i) { return keys + i; }, graph.eval, age, lifetime);
+        const auto key_at = [keys](size_t i) { return keys + i; };
+        if (graph.straight) return graph_rule::EvaluateRule<false, true>(graph.count, key_at, graph.eval, age, lifetime);
+        return graph_rule::EvaluateRule<false>(graph.count, key_at, graph.eval, age, lifetime);
     }
 
 private:
@@ -46,6 +52,7 @@ private:
         GraphEval eval;
         float empty = 0;
         bool has_keys = false;
+        bool straight = false;  // over the lifetime, no curves
         size_t first = 0, count = 0;
     };
     std::vector<FlatKey> keys_;
