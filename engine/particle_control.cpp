@@ -8,6 +8,7 @@
 // particles grow) is read once per emitter.
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -299,10 +300,24 @@ private:
     bool settled_ = false;
 };
 
-// Asks for the lines of an entity that a particle update reads.
+// The entity's name, spawn matrix and the other fields no update reads lie
+// between the entity's fields an update reads and the particle's own.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+constexpr size_t kUnreadBegin = offsetof(veParticle, name);
+constexpr size_t kUnreadEnd = offsetof(veParticle, emitter);
+#pragma GCC diagnostic pop
+
+inline void PrefetchLines(const char* from, const char* to) {
+    for (; from < to; from += 64) __builtin_prefetch(from);
+    __builtin_prefetch(to - 1);
+}
+
+// Asks for the lines of a particle that its update reads.
 inline void PrefetchParticle(const veEntity* e) {
     const char* base = reinterpret_cast<const char*>(e);
-    for (size_t line = 0; line < sizeof(veParticle); line += 64) __builtin_prefetch(base + line);
+    PrefetchLines(base, base + kUnreadBegin);
+    PrefetchLines(base + kUnreadEnd, base + sizeof(veParticle));
 }
 
 // The rest of what every particle of the walk reads alike.
