@@ -1,0 +1,122 @@
+#pragma once
+// The "Particle" tab without its window: what each of its controls shows for
+// an emitter (a view the app applies to the controls), and the handlers'
+// commands, each setting one value on the selected emitter and ending with
+// the live or restart sequence of document/property_edit.h.
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "document/editor_session.h"
+
+class veEmitter;
+class veEffect;
+
+// The page's controls, in layout order.
+enum class ParticleControl {
+    ShapeBox,  // the "Shape" box: its label names the shape
+    ShapeCanvas,
+    ShapeWidth,
+    ShapeHeight,
+    PrevFrame,
+    NextFrame,
+    CurrentFrame,
+    Animate,
+    Once,
+    RandomStartFrame,
+    ReverseAnimation,
+    LayerLabel,
+    Layer,
+    GroupParticles,
+    ColourBand,
+    RandomColor,
+    ColorRepeatLabel,
+    ColorRepeat,
+    AlphaRepeatLabel,
+    AlphaRepeat,
+    AutoCenter,
+    HandleXLabel,
+    HandleX,
+    HandleYLabel,
+    HandleY,
+    Additive,
+    Relativity,
+    Single,
+    OneShot,
+    AngleAlign,
+    AngleRandom,
+    AngleSpecify,
+    Degrees,
+    LockAngle,
+    AngleRelative,
+    UseEffectEmission,
+};
+inline constexpr size_t kParticleControls = size_t(ParticleControl::UseEffectEmission) + 1;
+
+// What one control is to show; an unset part is left as the control has it.
+struct ControlView {
+    std::optional<bool> enabled;
+    std::optional<bool> checked;      // check boxes and radio buttons
+    std::optional<std::string> text;  // labels, box labels and number fields
+    std::optional<int> value;         // sliders and the spin control
+    friend bool operator==(const ControlView&, const ControlView&) = default;
+};
+
+// Changes to the page, control by control.
+struct ParticleTabView {
+    std::array<ControlView, kParticleControls> controls;
+    ControlView& operator[](ParticleControl c) { return controls[size_t(c)]; }
+    const ControlView& operator[](ParticleControl c) const { return controls[size_t(c)]; }
+    // The parts `changes` sets take their place here (a page after the changes).
+    void Apply(const ParticleTabView& changes);
+};
+
+// Every control the page enables and disables as a whole: both frame
+// buttons, the shape box and preview, the animation and layer controls,
+// "Group Particles", the colour band, the random-colour box, both sliders and
+// their labels, the handle controls and every box below them. The size and
+// frame texts and the layer label go with the shape box they sit in.
+ParticleTabView EnableParticleTab(bool enable);
+
+// The page filled from the emitter: enabled, then every control shows its
+// value. A shape of one frame (or none) disables "Animate" and "Once";
+// otherwise "Once" follows "Animate". "Additive" is left as it was unless
+// the blend mode is 3 or 4. Without a shape the box has no label and sizes
+// of 0 px.
+ParticleTabView FillParticleTab(const veEmitter& em);
+
+// What the handle's controls show after the handle was moved in the shape
+// box: the fields, "Auto Center" and the fields enabled with their labels.
+ParticleTabView ShowParticleHandle(const veEmitter& em);
+
+// How a handler ends (document/property_edit.h).
+enum class PropertySequence {
+    Live,
+    Restart,
+    // "Group Particles": the preview restarted in place, the library marked
+    // changed and the title refreshed, the History tab refilled; no snapshot.
+    GroupRestart,
+};
+
+// One handler's change, as its ending needs it.
+struct ParticleEdit {
+    std::string historytext;  // the emitter's name and the phrase; empty for none
+    PropertySequence sequence = PropertySequence::Live;
+    ParticleTabView view;      // the controls that follow the change
+    bool repaintshape = false;  // the shape preview repaints
+};
+
+// Sets the control's value on the emitter: a box's state (0 or 1), a
+// slider's or the spin control's value, a number field's integer (see
+// NumberFieldValue); buttons and radio buttons ignore it. "Group Particles"
+// sets the emitter's own flag here: its handler sets every emitter of the
+// root effect (EditParticleProperty). Returns the change's ending.
+ParticleEdit SetParticleProperty(veEmitter& em, ParticleControl control, int value);
+
+// The handler of a control: the value set on the session's selected emitter
+// and the edit ended by its sequence; nullopt, doing nothing, without a
+// selected emitter (or, for "Group Particles", a root effect) or for a
+// control that is no handler's. "Use effect emission settings" refills the
+// attribute list before the preview takes the change.
+std::optional<ParticleEdit> EditParticleProperty(EditorSession& s, ParticleControl control, int value);
