@@ -41,7 +41,8 @@ void MainWindow::onAnimationControls(wxCommandEvent&) {
     {
         AnimDialog dialog(this, wxString::FromUTF8("Animation - " + effect->GetName()),
                           AnimGLHost{kCanvasGLAttribs, SharedGLContext},
-                          AnimSettings{&settings.autoscale, &settings.animationsfolder}, CheckerImage());
+                          AnimSettings{&settings.autoscale, &settings.animationsfolder, &settings.autofitcentered},
+                          CheckerImage());
         GLMax2D().SetGraphics(dialog.canvas);
         dialog.Open(effect);
         dialog.CentreOnScreen();

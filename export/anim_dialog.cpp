@@ -254,6 +254,11 @@ AnimDialog::~AnimDialog() {
         canvas->session = nullptr;
         canvas->changed = nullptr;
     }
+    // The controls go while the handlers are still this class's: a field
+    // losing the focus on the way runs no command.
+    session.reset();
+    DestroyChildren();
+    canvas = nullptr;
 }
 
 void AnimDialog::OnInit() {

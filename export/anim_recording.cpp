@@ -75,6 +75,8 @@ void AnimationManager::makesnapshot(int frame) {
     auto& slot = snapshots[size_t(frame)];
     if (!slot) slot = CreateSnapShot();
     veSnapShot& snap = *slot;
+    // Copies index the states as they were: a new recording drops them.
+    for (auto& copies : snap.copies) copies.clear();
     std::vector<tParticleState> earlier;
     for (int i = 0; i < kZLayers; ++i) {
         auto& layer = snap.layer[size_t(i)];
@@ -117,6 +119,7 @@ void AnimationManager::clearsnapshots() {
         snap->Effect_Radius = 0;
         // Releases the emitters and shapes the states held.
         for (auto& layer : snap->layer) std::vector<tParticleState>().swap(layer);
+        for (auto& copies : snap->copies) std::vector<tWrapCopy>().swap(copies);
     }
 }
 
@@ -139,30 +142,46 @@ void AnimationManager::drawsnapshot(int frame, int, float scale) {
     const float s = NormalRender == 1 ? zs : scale;
     ResetBlendStateEXT();
     Renderer2D& r = CurrentRenderer();
-    if (const veSnapShot* snap = Snapshot(frame)) {
-        for (const auto& layer : snap->layer) {
-            for (const tParticleState& st : layer) {
-                TAnimImage* shape = st.avatar.get();
-                if (!shape || !shape->Image || shape->frames < 1) continue;
-                if (NormalRender == 1 && st.wrapped) continue;
-                // Light blending of black adds nothing.
-                if (st.Red == 0 && st.Green == 0 && st.Blue == 0 && st.blendmode == 4) continue;
-                const veEmitter* e = st.emitter.get();
-                if (e && e->handlecenter) {
-                    if (shape->frames == 1) shape->Image->MidHandle();
-                    else shape->Image->SetHandle(float(shape->width / 2), float(shape->height / 2));
-                } else {
-                    shape->Image->SetHandle(st.handlex, st.handley);
-                }
-                SetBlendEXT(st.blendmode);
-                r.SetRotation(e && e->anglerelative ? st.angle + st.relativeangle : st.angle);
-                r.SetScale(st.scalex * zs * st.z, st.scaley * zs * st.z);
-                SetColorEXT(st.Red, st.Green, st.Blue);
-                SetAlphaEXT(st.Alpha);
-                const float px = s * (st.wx + (x - lastx) - Origin_X) + center_x;
-                const float py = s * (st.wy + (y - lasty) - Origin_Y) + center_y;
-                DrawShapeFrame(*shape, px, py, SnapshotFrameIndex(st.currentframe, shape->frames));
+    const veSnapShot* snap = Snapshot(frame);
+    const bool drawcopies = NormalRender != 1;
+    for (size_t li = 0; snap && li < snap->layer.size(); ++li) {
+        const auto& layer = snap->layer[li];
+        const auto& copies = snap->copies[li];
+        size_t next = 0;  // the first copy not drawn yet
+        for (size_t si = 0; si < layer.size(); ++si) {
+            const tParticleState& st = layer[si];
+            TAnimImage* shape = st.avatar.get();
+            const bool skip = !shape || !shape->Image || shape->frames < 1 || (NormalRender == 1 && st.wrapped) ||
+                              // Light blending of black adds nothing.
+                              (st.Red == 0 && st.Green == 0 && st.Blue == 0 && st.blendmode == 4);
+            while (next < copies.size() && copies[next].state < si) ++next;
+            size_t end = next;
+            while (end < copies.size() && copies[end].state == si) ++end;
+            if (skip) {
+                next = end;
+                continue;
             }
+            const veEmitter* e = st.emitter.get();
+            if (e && e->handlecenter) {
+                if (shape->frames == 1) shape->Image->MidHandle();
+                else shape->Image->SetHandle(float(shape->width / 2), float(shape->height / 2));
+            } else {
+                shape->Image->SetHandle(st.handlex, st.handley);
+            }
+            SetBlendEXT(st.blendmode);
+            r.SetRotation(e && e->anglerelative ? st.angle + st.relativeangle : st.angle);
+            r.SetScale(st.scalex * zs * st.z, st.scaley * zs * st.z);
+            SetColorEXT(st.Red, st.Green, st.Blue);
+            SetAlphaEXT(st.Alpha);
+            const float px = s * (st.wx + (x - lastx) - Origin_X) + center_x;
+            const float py = s * (st.wy + (y - lasty) - Origin_Y) + center_y;
+            const int f = SnapshotFrameIndex(st.currentframe, shape->frames);
+            if (drawcopies)
+                for (; next < end; ++next)
+                    ForEachWrapCopy(copies[next], st.wx, st.wy, st.image_radius * wrap.zoom, wrap.w, wrap.h,
+                                    [&](float dx, float dy) { DrawShapeFrame(*shape, px + s * dx, py + s * dy, f); });
+            next = end;
+            DrawShapeFrame(*shape, px, py, f);
         }
     }
     r.Flush();

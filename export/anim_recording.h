@@ -10,6 +10,7 @@
 
 #include "engine/editor_particle_manager.h"
 #include "engine/shapes.h"
+#include "export/seamless_copies.h"
 
 class veEffect;
 class veEmitter;
@@ -45,6 +46,9 @@ public:
 class veSnapShot {
 public:
     std::array<std::vector<tParticleState>, kZLayers> layer;
+    // Per layer, the copies seamless tiling added, in the order of the states
+    // they copy; each is drawn just before (under) its state.
+    std::array<std::vector<tWrapCopy>, kZLayers> copies;
     // The largest bounding radius of the running effect while this frame was recorded.
     float Effect_Radius = 0;
 };
@@ -61,6 +65,9 @@ public:
     // 1: recorded positions scaled by the camera zoom, wrapped copies skipped.
     // 0: positions already wrapped and zoomed; wrapped copies drawn.
     int NormalRender = 1;
+    // The frame the snapshots were wrapped for, while their positions are wrapped.
+    WrapFrame wrap;
+    bool wrappedpositions = false;
 
     veParticleManager* Create(int particles, int layers) override;
     virtual void setsnapshotframe(int frame) { snapshotframe = frame; }

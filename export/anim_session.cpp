@@ -185,37 +185,6 @@ void AnimViewerState::StoreOptions(tEffect& e) const {
     e.clsblue = clsblue;
 }
 
-int AnimViewerState::GetBiggestFrame() const {
-    int best = 0;
-    float radius = 0;
-    for (int i = 0; i < std::min(currentframes, kSnapshotFrames); ++i) {
-        const veSnapShot* s = pm ? pm->Snapshot(i) : nullptr;
-        if (s && s->Effect_Radius > radius) {
-            radius = s->Effect_Radius;
-            best = i;
-        }
-    }
-    return best;
-}
-
-int AnimViewerState::FitEffectToFrame() {
-    currentframe = GetBiggestFrame();
-    const veSnapShot* s = pm ? pm->Snapshot(currentframe) : nullptr;
-    return s && s->Effect_Radius > 0 ? 1 : 0;
-}
-
-void AnimViewerState::MakeSeamless() {
-    // Nothing is wrapped: the snapshots keep drawing at their recorded places.
-    if (pm) pm->NormalRender = 1;
-}
-
-void AnimViewerState::RestoreParticleCoords() {
-    if (!pm) return;
-    pm->x = float(currentx);
-    pm->y = float(currenty);
-    pm->NormalRender = 1;
-}
-
 // --- the dialog -----------------------------------------------------------------------------
 
 void AnimForm::SetFrameSlider(int min, int max, int value) {
@@ -249,6 +218,8 @@ void AnimDialogState::Open(const tEffectPtr& libraryeffect) {
     form.y = std::to_string(v.currenty);
     form.loopanimation = effect->getlooped() != 0;
     form.seamless = effect->GetSeamless() != 0;
+    // Wrapped frames give nothing to fit by, as after ticking the box.
+    form.autofitEnabled = !form.seamless;
     form.rndseed = std::to_string(effect->getseed());
     form.SetFrameSlider(offset, frames + offset - 1, 0);
     form.frameoffset = std::to_string(offset);

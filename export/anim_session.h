@@ -159,10 +159,20 @@ public:
 
     // The frame whose snapshot has the largest effect radius (the first of equals).
     virtual int GetBiggestFrame() const;
-    // Fitting and seamless tiling of the snapshots: the shown frame becomes the
-    // biggest one; 0 when no frame has a radius. They do not fit or wrap yet.
+    // Chooses the zoom and position that make the effect fill the frame, from
+    // the visible pixels of every frame drawn off screen; the shown frame
+    // becomes the biggest one. 0 when there is nothing to fit: then only the
+    // shown frame may have changed.
     virtual int FitEffectToFrame();
+    // Sets left and top to kBoxUnset and widens the box by the pixels with
+    // alpha above threshold of every frame, drawn in a width x height area at
+    // the top left of the canvas with the effect's origin at its centre.
+    virtual void GetEffectBox(int& left, int& right, int& top, int& bottom, int threshold, double width,
+                              double height);
+    // Wraps every recorded position into the frame (multiplied by the zoom,
+    // around the frame's centre) and adds the copies across the edges.
     virtual void MakeSeamless();
+    // Undoes the wrap; the copies stay, and plain drawing skips them.
     virtual void RestoreParticleCoords();
     // Export of the snapshots. record 1 asks for a file and writes it (the
     // result is null); record 0 renders into memory and returns the frames as
@@ -220,14 +230,18 @@ struct AnimForm {
 
 // Settings of the editor the dialog reads (owned by the main window's settings).
 struct AnimSettings {
-    const int* autoscale = nullptr;  // "-" and "+" rescale the zoom too
+    int* autoscale = nullptr;        // "-" and "+" rescale the zoom too
     std::string* animationsfolder = nullptr;  // where the export's save dialog starts; written after a save
+    int* autofitcentered = nullptr;  // Auto Fit keeps the effect's origin at the frame's centre
     bool AutoScale() const { return autoscale ? *autoscale != 0 : true; }
+    bool AutofitCentered() const { return autofitcentered && *autofitcentered != 0; }
 };
 
 inline constexpr const char* kPreRenderBusy = "Please wait, Pre Rendering...";
 inline constexpr const char* kLoopBusy = "Please wait, Rendering Looped Frames...";
 inline constexpr const char* kAutofitFailed = "Couldn't autofit, not enough pixels found to fit!";
+inline constexpr const char* kAutofitBusy = "Please wait...";
+inline constexpr const char* kSeamlessBusy = "Please wait, Making it Seamless...";
 
 class AnimDialogState {
 public:

@@ -436,9 +436,11 @@ TEST_F(AnimDialogTest, AutoFitShowsTheBiggestFrameOrSaysItCannot) {
     dialog_.OnPlay();
     dialog_.OnAutoFit();
     EXPECT_FALSE(viewer_.playing);
-    EXPECT_TRUE(messages_.messages.empty());
     EXPECT_EQ(viewer_.currentframe, viewer_.GetBiggestFrame());
-    EXPECT_EQ(form().frameslider, viewer_.currentframe);
+    // The recording renderer reads back no pixel: nothing to fit by (a fit
+    // of pixels that show is autofit_test's).
+    EXPECT_EQ(messages_.messages, (std::vector<std::string>{std::string("|") + kAutofitFailed}));
+    messages_.messages.clear();
 
     // Nothing ever shows: nothing to fit.
     Open(CreateEditorEffect(nullptr), 3);

@@ -15,6 +15,7 @@
 #include "document/ports.h"
 #include "engine/engine_state.h"
 #include "export/anim_dialog.h"
+#include "export/autofit.h"
 #include "export/export_layout.h"
 #include "export/export_options_dialog.h"
 #include "platform/image_gate.h"
@@ -190,6 +191,69 @@ TEST_F(ExportGuiTest, OpaqueGifAndAnUnwritablePath) {
     ASSERT_EQ(messages_.messages.size(), 1u);
     EXPECT_EQ(messages_.messages[0], "Error|Couldn't save the animation to " + bad + ".png");
     EXPECT_FALSE(std::filesystem::exists(bad + ".png"));
+}
+
+// --- Auto Fit on the real canvas ------------------------------------------------------------
+
+void Click(wxButton* button) {
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+TEST_F(ExportGuiTest, AutoFitChangesTheZoomAndPositionFieldsOrSaysItCannot) {
+    AnimDialog& d = *dialog_;
+    // The effect moved far off the frame first.
+    d.txt_x->ChangeValue("300");
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, d.txt_x->GetId());
+    enter.SetEventObject(d.txt_x);
+    d.txt_x->GetEventHandler()->ProcessEvent(enter);
+    ASSERT_EQ(d.canvas->currentx, 300);
+
+    Click(d.btn_autofit);
+    ASSERT_TRUE(messages_.messages.empty()) << messages_.messages[0];
+    AnimViewerState& v = *d.canvas;
+    EXPECT_NE(v.currentzoom, 0.5f);
+    EXPECT_EQ(d.txt_zoom->GetValue().utf8_string(), ZoomText(v.currentzoom));
+    EXPECT_EQ(d.sld_zoom->GetValue(), ZoomPercent(v.currentzoom));
+    EXPECT_EQ(d.txt_x->GetValue().utf8_string(), std::to_string(v.currentx));
+    EXPECT_EQ(d.txt_y->GetValue().utf8_string(), std::to_string(v.currenty));
+    EXPECT_LT(std::abs(v.currentx), 300) << "the effect is moved back into the frame";
+    EXPECT_EQ(v.pm->x, float(v.currentx));
+    EXPECT_EQ(d.m_slider1->GetValue(), v.currentframe + v.currentoffset);
+
+    // Fitted, the visible pixels of the biggest frame reach (nearly) two
+    // opposite edges of the frame and stay inside it.
+    PixelBox box;
+    v.MakeExportTarget();
+    Renderer2D& r = CurrentRenderer();
+    r.SetViewport(0, 0, v.cw, v.ch);
+    r.SetVirtualResolution(float(v.cw), float(v.ch));
+    v.pm->SetScreenSize(96, 64);
+    v.pm->SetOrigin(0, 0, v.currentzoom);
+    v.rendersnapshot(v.currentframe, 0, 1, 0);
+    WidenPixelBox(r.GrabPixmap(0, 0, 96, 64), 0, box);
+    ASSERT_NE(box.left, kBoxUnset);
+    const bool wide = box.left <= 3 && box.right >= 92, tall = box.top <= 3 && box.bottom >= 60;
+    EXPECT_TRUE(wide || tall) << box.left << ".." << box.right << " x " << box.top << ".." << box.bottom;
+    d.canvas->Refresh(false);
+    d.canvas->Update();
+    PumpEvents(3);
+    SaveWindowShot(&d, "animation_autofit.png");
+
+    // An effect that never shows a pixel: nothing to fit, nothing changes.
+    tEffectPtr ghost = CreateEditorEffect(nullptr);
+    ghost->setname("Ghost");
+    tEmitterPtr e = animfix::AddEmitter(*ghost, "Unseen", animfix::DotShape("dot.png"), 60, 900, 3, 0);
+    animfix::Keys(*e, kEmitterAlpha, {{0, 0}});
+    ghost->setframes(4);
+    ghost->setzoom(0.5f);
+    ghost->compile_all();
+    d.Open(ghost);
+    Click(d.btn_autofit);
+    EXPECT_EQ(messages_.messages, (std::vector<std::string>{std::string("|") + kAutofitFailed}));
+    EXPECT_EQ(v.currentzoom, 0.5f);
+    EXPECT_EQ(d.txt_zoom->GetValue().utf8_string(), "50%");
 }
 
 }  // namespace
