@@ -16,6 +16,7 @@
 #include "app/settings.h"
 #include "app/wx_library_tree.h"
 #include "document/editor_session.h"
+#include "document/effect_props.h"
 #include "document/shape_commands.h"
 
 class AttributesList;
@@ -40,6 +41,13 @@ class wxToolBar;
 class wxToolBarToolBase;
 class wxTreeCtrl;
 class wxTreeEvent;
+
+// The "Effect" tab's controls.
+class wxCheckBox;
+class wxRadioBox;
+class wxRadioButton;
+class wxStaticText;
+class wxTextCtrl;
 
 inline constexpr int kAutoSaveTimerId = 6129;
 
@@ -92,6 +100,43 @@ public:
     tColourPanel* pp_colorbarpanel = nullptr;  // the emitter's colour over the particle's life
     wxBoxSizer* szr_h_main = nullptr;
     historylist* h_historylist = nullptr;  // id 6125
+    // "Effect" tab (app/effect_tab.cpp): its sizers, two sub-panels and controls.
+    wxBoxSizer* szr_ep_main = nullptr;
+    wxBoxSizer* szr_ep_effecttype = nullptr;
+    wxStaticBoxSizer* szr_ep_handle = nullptr;
+    wxBoxSizer* szr_ep_emissionpanel = nullptr;
+    wxPanel* ep_emissionpanel = nullptr;
+    wxStaticBoxSizer* szr_ep_emissiontype = nullptr;
+    wxBoxSizer* szr_ep_emissiontyperow1 = nullptr;
+    wxBoxSizer* szr_ep_emissiontyperow2 = nullptr;
+    wxBoxSizer* szr_ep_traversalpanel = nullptr;
+    wxPanel* ep_traversalpanel = nullptr;
+    wxStaticBoxSizer* szr_ep_edgetraversal = nullptr;
+    wxBoxSizer* szr_ep_edgetraversalrow1 = nullptr;
+    wxStaticBoxSizer* szr_ep_loopsettings = nullptr;
+    wxRadioBox* ep_effect_type = nullptr;  // id 6071
+    wxCheckBox* ep_handlecenter_chk = nullptr;
+    wxTextCtrl* ep_handlex = nullptr;
+    wxTextCtrl* ep_handley = nullptr;
+    wxCheckBox* ep_gridemission_chk = nullptr;
+    wxStaticText* ep_gridx_lbl = nullptr;
+    wxTextCtrl* ep_gridx = nullptr;
+    wxStaticText* ep_gridy_lbl = nullptr;
+    wxTextCtrl* ep_gridy = nullptr;
+    wxCheckBox* ep_reversespawn_chk = nullptr;
+    wxCheckBox* ep_inwards_chk = nullptr;
+    wxCheckBox* ep_outwards_chk = nullptr;
+    wxCheckBox* ep_specified_chk = nullptr;
+    wxStaticText* ep_ellipsearc_lbl = nullptr;
+    wxTextCtrl* ep_ellipsearc = nullptr;  // id 6083, shared with the Particle tab's "Relative"
+    wxCheckBox* ep_useedgetraversal_chk = nullptr;
+    wxCheckBox* ep_distancesetbylife_chk = nullptr;
+    wxRadioButton* ep_looparound_rb = nullptr;
+    wxRadioButton* ep_kill_rb = nullptr;
+    wxRadioButton* ep_letfree_rb = nullptr;
+    wxStaticText* ep_loop_lbl = nullptr;
+    wxTextCtrl* ep_loop = nullptr;
+    EffectTabView effecttab;  // what the page shows now
 
     // --- menus -------------------------------------------------------------
     wxMenuBar* appmenu = nullptr;
@@ -465,6 +510,11 @@ private:
     void fillAttributeList(int emitterrows, int reselect);
     void repaintShapeViews();
     void fillColourBand();
+    // The Effect tab shows `effecttab`: enabled states always, values and
+    // ticks too when asked; no change event is raised.
+    void applyEffectTab(bool values);
+    // An Effect tab handler's edit on the tab's effect, then what the page shows of it.
+    void runEffectEdit(const std::function<EffectEdit(tEffect&)>& edit);
 
     // The check groups of the Preview menu, in menu order.
     std::array<wxMenuItem*, kPreviewZooms.size()> zoomItems() const;

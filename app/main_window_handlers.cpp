@@ -79,7 +79,6 @@ void MainWindow::layoutParticleTab() {
     szr_pp_main->Add(szr_pp_attributes, 1, wxEXPAND);
     particlepropertiespanel->SetSizer(szr_pp_main);
 }
-void MainWindow::layoutEffecttab() {}
 void MainWindow::layoutshapetab() {
     szr_s_main = new wxBoxSizer(wxVERTICAL);
     s_shapelist = new shapelist(shapelistpanel, CtrlId::ShapeList, wxDefaultPosition, wxSize(525, 325),
@@ -97,19 +96,10 @@ void MainWindow::layoutHistoryTab() {
     szr_h_main->Add(h_historylist, 1, wxEXPAND);
     historypanel->SetSizer(szr_h_main);
 }
-void MainWindow::disableEffectPropertyTab() {}
-void MainWindow::enableEffectPropertyTab() {}
 void MainWindow::disableParticlePropertyTab() { pp_colorbarpanel->Enable(false); }
 void MainWindow::enableParticlePropertyTab() { pp_colorbarpanel->Enable(true); }
 void MainWindow::updateParticlePropertyTab() {}
-void MainWindow::updateEffectPropertyTab() {}
 void MainWindow::updateHistoryTab(int refresh) { ::updateHistoryTab(session, refresh); }
-void MainWindow::disableEffectTypes() {}
-void MainWindow::enableEffectTypes() {}
-void MainWindow::disableTraverseEdgeSettings() {}
-void MainWindow::enableTraverseEdgeSettings() {}
-void MainWindow::disableEndBehaviour() {}
-void MainWindow::enableEndBehaviour() {}
 
 // ---------------------------------------------------------------------------
 // Shape import (the library's file commands are in main_window_files.cpp)
@@ -264,32 +254,6 @@ void MainWindow::onOneShot(wxCommandEvent&) {}
 void MainWindow::onLockAngle(wxCommandEvent&) {}
 void MainWindow::onAngleRelative(wxCommandEvent&) {}
 void MainWindow::onUseEffectEmission(wxCommandEvent&) {}
-
-// ---------------------------------------------------------------------------
-// "Effect" tab
-
-void MainWindow::onPoint(wxCommandEvent&) {}
-void MainWindow::onArea(wxCommandEvent&) {}
-void MainWindow::onLine(wxCommandEvent&) {}
-void MainWindow::onEllipse(wxCommandEvent&) {}
-void MainWindow::onEllipseArc(wxCommandEvent&) {}
-void MainWindow::onEffectType(wxCommandEvent&) {}
-void MainWindow::onGridEmission(wxCommandEvent&) {}
-void MainWindow::onGridx(wxCommandEvent&) {}
-void MainWindow::onGridy(wxCommandEvent&) {}
-void MainWindow::onGridInwards(wxCommandEvent&) {}
-void MainWindow::onGridOutwards(wxCommandEvent&) {}
-void MainWindow::onGridSpecified(wxCommandEvent&) {}
-void MainWindow::onTraverseEdge(wxCommandEvent&) {}
-void MainWindow::onDistanceSetByLife(wxCommandEvent&) {}
-void MainWindow::onKill(wxCommandEvent&) {}
-void MainWindow::onLetFree(wxCommandEvent&) {}
-void MainWindow::onLoopAround(wxCommandEvent&) {}
-void MainWindow::onEffectLength(wxCommandEvent&) {}
-void MainWindow::onEffectHandleX(wxCommandEvent&) {}
-void MainWindow::onEffectHandleY(wxCommandEvent&) {}
-void MainWindow::onEffectHandleCenter(wxCommandEvent&) {}
-void MainWindow::onReverseSpawn(wxCommandEvent&) {}
 
 // ---------------------------------------------------------------------------
 // Window events and timers
