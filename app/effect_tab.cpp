@@ -214,6 +214,8 @@ void MainWindow::updateEffectPropertyTab() {
         disableEffectPropertyTab();
         return;
     }
+    // Selecting an emitter first after a library was opened must not leave the page greyed.
+    effectpropertiespanel->Enable(true);
     enableEffectPropertyTab();
     effecttab = FillEffectTab(effect);
     applyEffectTab(true);

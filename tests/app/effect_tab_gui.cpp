@@ -162,7 +162,11 @@ TEST_F(EffectTabGuiTest, FillingFromTheSelectionRaisesNoChangeEvents) {
     win->DisablePropertyTabs();
     EXPECT_FALSE(Usable(win->ep_effect_type));
     EXPECT_FALSE(Usable(win->ep_loop));
+    // An emitter chosen first shows its effect on a usable page.
     ReplaceLibrary(win->session, f.lib);
+    Select(f.smoke->node);
+    EXPECT_TRUE(Usable(win->ep_loop));
+    EXPECT_TRUE(Usable(win->ep_effect_type));
 }
 
 TEST_F(EffectTabGuiTest, ALiveEditReachesThePreviewTheTitleAndTheHistoryTab) {
