@@ -647,6 +647,18 @@ void AnimDialogState::ontick() {
     v.RequestRefresh();
 }
 
+namespace {
+
+void Flip(int* setting) {
+    if (setting) *setting = *setting == 0 ? 1 : 0;
+}
+
+}  // namespace
+
+void AnimDialogState::OnAutoScale() { Flip(settings.autoscale); }
+
+void AnimDialogState::OnCenterAutofit() { Flip(settings.autofitcentered); }
+
 void AnimDialogState::OnDrag(int mousex, int mousey) {
     AnimViewerState& v = canvas;
     if (!v.Left_mouse_state || !v.EffectPreview || !v.pm) return;

@@ -312,6 +312,9 @@ public:
     void OnLeftDown() { canvas.Left_mouse_state = 1; }
     void OnLeftUp() { canvas.Left_mouse_state = 0; }
     void OnDrag(int mousex, int mousey);
+    // The extra settings: each click flips its setting at once.
+    void OnAutoScale();
+    void OnCenterAutofit();
 
 private:
     void SetWidth(bool enter);

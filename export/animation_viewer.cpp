@@ -10,6 +10,8 @@
 #include <cmath>
 
 #include "export/export_options_dialog.h"
+#include "export/extra_settings.h"
+#include "export/seamless_preview.h"
 #include "platform/renderer.h"
 
 namespace {
@@ -200,9 +202,31 @@ void AnimationViewer::onPreviewColourPicker(wxCommandEvent&) {
     Changed();
 }
 
-void AnimationViewer::onExtraSettings(wxCommandEvent&) {}
+void AnimationViewer::onExtraSettings(wxCommandEvent&) {
+    if (!dialog) return;
+    ExtraSettings settings(GetParent(), *dialog);
+    settings.CentreOnParent();
+    ShowAnimModal(settings);
+}
 
-void AnimationViewer::onPreviewSeamless(wxCommandEvent&) {}
+void AnimationViewer::onPreviewSeamless(wxCommandEvent&) {
+    RendererImagePtr image = recordanimation(0, 0);
+    Changed();
+    if (!image) return;
+    if (!renderedpreview) renderedpreview = new SeamlessPreview(GetParent(), host_, this);
+    SeamlessPreview* preview = renderedpreview;
+    preview->canvas->anim = image;
+    if (dialog && dialog->form.seamless) preview->canvas->seamless = 1;
+    preview->SetSize(kSeamlessPreviewWidth, kSeamlessPreviewHeight);
+    preview->CentreOnParent();
+    ShowAnimModal(*preview);
+    // Each opening builds a new preview.
+    if (renderedpreview == preview) renderedpreview = nullptr;
+    if (preview->canvas) preview->canvas->timer.Stop();
+    preview->Destroy();
+    if (GLMax2D().SetGraphics(this)) SetCurrentRenderer(&GLMax2D());
+    Refresh(false);
+}
 
 bool AnimationViewer::ShowExportOptions(ExportOptionsForm& form, int record) {
     ExportOptions dialog(GetParent(), record);

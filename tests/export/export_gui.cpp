@@ -6,6 +6,7 @@
 #include <wx/spinctrl.h>
 #include <wx/wx.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,6 +17,8 @@
 #include "engine/engine_state.h"
 #include "export/anim_dialog.h"
 #include "export/autofit.h"
+#include "export/extra_settings.h"
+#include "export/seamless_preview.h"
 #include "export/export_layout.h"
 #include "export/export_options_dialog.h"
 #include "platform/image_gate.h"
@@ -254,6 +257,147 @@ TEST_F(ExportGuiTest, AutoFitChangesTheZoomAndPositionFieldsOrSaysItCannot) {
     EXPECT_EQ(messages_.messages, (std::vector<std::string>{std::string("|") + kAutofitFailed}));
     EXPECT_EQ(v.currentzoom, 0.5f);
     EXPECT_EQ(d.txt_zoom->GetValue().utf8_string(), "50%");
+}
+
+// --- the pop-up's preview and extra settings ---------------------------------------------------
+
+void Menu(AnimationViewer* canvas, int id) {
+    wxCommandEvent menu(wxEVT_MENU, id);
+    menu.SetEventObject(canvas);
+    canvas->GetEventHandler()->ProcessEvent(menu);
+}
+
+// How a shot of frames of 96 x 64 tiles: pixels unlike the ones a frame to
+// the right and below, pixels drawn, and pixels drawn in the last tiles.
+struct TilingCount {
+    int differ = 0, lit = 0, litfar = 0;
+};
+TilingCount Tiling(const wxImage& shot) {
+    TilingCount t;
+    if (!shot.IsOk()) return t;
+    const int w = shot.GetWidth(), h = shot.GetHeight();
+    for (int y = 0; y + 64 < h; ++y)
+        for (int x = 0; x + 96 < w; ++x) {
+            const unsigned char* p = shot.GetData() + 3 * (y * w + x);
+            const unsigned char* right = shot.GetData() + 3 * (y * w + x + 96);
+            const unsigned char* below = shot.GetData() + 3 * ((y + 64) * w + x);
+            t.differ += std::memcmp(p, right, 3) != 0 || std::memcmp(p, below, 3) != 0;
+            const bool on = p[0] + p[1] + p[2] > 30;
+            t.lit += on;
+            t.litfar += on && x >= w - 96 - 96 && y >= h - 64 - 64;
+        }
+    return t;
+}
+
+TEST_F(ExportGuiTest, SeamlessPreviewTilesTheRenderedFramesFromTheTopLeftCorner) {
+    AnimDialog& d = *dialog_;
+    d.session->form.seamless = true;
+    d.session->OnSeamless();
+    d.session->UpdateEffectPreview();
+    ASSERT_EQ(d.canvas->pm->NormalRender, 0);
+
+    std::vector<std::string> shown;
+    wxImage shot;
+    int tiles = 0;
+    SetAnimModalShower([&](wxDialog& dialog) {
+        shown.push_back(dialog.GetTitle().utf8_string());
+        auto* preview = dynamic_cast<SeamlessPreview*>(&dialog);
+        if (!preview) return int(dialog.GetTitle() == kPreviewOptionsTitle ? wxID_OK : wxID_CANCEL);
+        EXPECT_EQ(d.canvas->renderedpreview, preview);
+        SeamlessCanvas* c = preview->canvas;
+        EXPECT_EQ(c->seamless, 1);
+        EXPECT_EQ(c->anim->Frames(), 6);
+        EXPECT_EQ(c->anim->Width(), 96);
+        preview->Show();
+        preview->Raise();
+        if (!WaitShown(c, 200, 200)) {
+            ADD_FAILURE() << "the preview did not show";
+            return 1;
+        }
+        c->timer.Stop();  // one known frame
+        c->Refresh(false);
+        c->Update();
+        PumpEvents(3);
+        // What a repaint draws, read back before the flip.
+        if (!GLMax2D().SetGraphics(c)) {
+            ADD_FAILURE() << "the preview's canvas takes no drawing";
+            return 1;
+        }
+        SetCurrentRenderer(&GLMax2D());
+        GLMax2D().SetVirtualResolution(float(c->cw), float(c->ch));
+        GLMax2D().SetViewport(0, 0, c->cw, c->ch);
+        c->currentframe = 2;
+        c->draw();
+        const Pixmap drawn = GLMax2D().GrabPixmap(0, 0, c->cw, c->ch);
+        std::filesystem::create_directories(VE_ARTEFACT_DIR);
+        drawn.SavePNG((std::filesystem::path(VE_ARTEFACT_DIR) / "seamless_preview.png").string());
+        shot = wxImage(drawn.Width(), drawn.Height());
+        for (int y = 0; y < drawn.Height(); ++y)
+            for (int x = 0; x < drawn.Width(); ++x) {
+                const uint32_t p = drawn.ReadPixel(x, y);
+                shot.SetRGB(x, y, uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p));
+            }
+        tiles = (c->cw + 95) / 96 * ((c->ch + 63) / 64);
+        wxCloseEvent close(wxEVT_CLOSE_WINDOW, preview->GetId());
+        close.SetEventObject(preview);
+        preview->GetEventHandler()->ProcessEvent(close);
+        EXPECT_EQ(preview->canvas, nullptr) << "closing drops the canvas";
+        EXPECT_EQ(d.canvas->renderedpreview, nullptr);
+        return 1;
+    });
+    Menu(d.canvas, AnimMenuId::PreviewSeamless);
+    PumpEvents();
+    EXPECT_EQ(shown, (std::vector<std::string>{kPreviewOptionsTitle, kSeamlessPreviewTitle}));
+    EXPECT_GT(tiles, 8) << "the canvas holds many frames";
+    ASSERT_TRUE(shot.IsOk());
+    // The frame repeats every 96 x 64 pixels from the top-left corner over the
+    // whole canvas, and something is drawn in the last tiles too.
+    const TilingCount t = Tiling(shot);
+    EXPECT_EQ(t.differ, 0);
+    EXPECT_GT(t.lit, 200);
+    EXPECT_GT(t.litfar, 0);
+
+    // Cancelling the options opens no preview.
+    shown.clear();
+    SetAnimModalShower([&](wxDialog& dialog) {
+        shown.push_back(dialog.GetTitle().utf8_string());
+        return int(wxID_CANCEL);
+    });
+    Menu(d.canvas, AnimMenuId::PreviewSeamless);
+    EXPECT_EQ(shown, (std::vector<std::string>{kPreviewOptionsTitle}));
+}
+
+TEST_F(ExportGuiTest, ExtraSettingsShowTheSettingsAndEachClickFlipsOne) {
+    int autoscale = 1, centred = 0;
+    dialog_->session->settings.autoscale = &autoscale;
+    dialog_->session->settings.autofitcentered = &centred;
+    bool autoscaleShown = false, centredShown = true;
+    std::string title;
+    SetAnimModalShower([&](wxDialog& dialog) {
+        auto* s = dynamic_cast<ExtraSettings*>(&dialog);
+        if (!s) return int(wxID_CANCEL);
+        title = s->GetTitle().utf8_string();
+        autoscaleShown = s->chk_autoscale->GetValue();
+        centredShown = s->chk_autofitcentered->GetValue();
+        const auto click = [](wxCheckBox* box) {
+            box->SetValue(!box->GetValue());
+            wxCommandEvent e(wxEVT_CHECKBOX, box->GetId());
+            e.SetEventObject(box);
+            box->GetEventHandler()->ProcessEvent(e);
+        };
+        click(s->chk_autofitcentered);
+        EXPECT_EQ(centred, 1) << "at once";
+        click(s->chk_autoscale);
+        click(s->chk_autoscale);
+        EXPECT_EQ(autoscale, 1) << "two clicks restore";
+        return 1;
+    });
+    Menu(dialog_->canvas, AnimMenuId::ExtraSettings);
+    EXPECT_EQ(title, "Extra Settings");
+    EXPECT_TRUE(autoscaleShown);
+    EXPECT_FALSE(centredShown);
+    EXPECT_EQ(centred, 1) << "there is no cancel";
+    EXPECT_EQ(autoscale, 1);
 }
 
 }  // namespace

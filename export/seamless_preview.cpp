@@ -1,0 +1,89 @@
+#include "export/seamless_preview.h"
+
+#include <wx/dcclient.h>
+#include <wx/sizer.h>
+
+#include <cmath>
+
+SeamlessCanvas::SeamlessCanvas(wxWindow* parent, const AnimGLHost& host)
+    : wxGLCanvas(parent, wxID_ANY, host.attribs, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE),
+      host_(host) {
+    OnInit();
+}
+
+SeamlessCanvas::~SeamlessCanvas() {
+    timer.Stop();
+    if (GLMax2D().Target() == this) GLMax2D().SetGraphics(nullptr);
+}
+
+void SeamlessCanvas::OnInit() {
+    // Every pixel is painted by the render pass.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    timer.SetOwner(this);
+    timer.Start(kSeamlessRepaintInterval, wxTIMER_CONTINUOUS);
+    Bind(wxEVT_TIMER, &SeamlessCanvas::OnTick, this);
+    Bind(wxEVT_PAINT, &SeamlessCanvas::OnPaint, this);
+    Bind(wxEVT_SIZE, &SeamlessCanvas::OnSize, this);
+    MakeCurrent();
+}
+
+int SeamlessCanvas::PixelWidth() const { return int(std::lround(GetClientSize().x * GetContentScaleFactor())); }
+int SeamlessCanvas::PixelHeight() const { return int(std::lround(GetClientSize().y * GetContentScaleFactor())); }
+
+bool SeamlessCanvas::MakeCurrent() {
+    wxGLContext* context = host_.context ? host_.context(this) : nullptr;
+    return context && IsShownOnScreen() && context->SetCurrent(*this);
+}
+
+void SeamlessCanvas::OnTick(wxTimerEvent&) { Refresh(false); }
+
+void SeamlessCanvas::OnSize(wxSizeEvent& event) {
+    cw = PixelWidth();
+    ch = PixelHeight();
+    Refresh(false);
+    event.Skip();
+}
+
+void SeamlessCanvas::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    cw = PixelWidth();
+    ch = PixelHeight();
+    if (cw <= 0 || ch <= 0 || !IsShownOnScreen()) return;
+    if (!GLMax2D().SetGraphics(this)) return;
+    SetCurrentRenderer(&GLMax2D());
+    GLMax2D().SetVirtualResolution(float(cw), float(ch));
+    GLMax2D().SetViewport(0, 0, cw, ch);
+    if (anim) render();
+}
+
+SeamlessPreviewBase::SeamlessPreviewBase(wxWindow* parent, wxWindowID id, const wxString& title,
+                                         const wxPoint& pos, const wxSize& size, long style)
+    : wxDialog(parent, id, title, pos, size, style) {
+    szr_canvas = new wxBoxSizer(wxVERTICAL);
+    SetSizer(szr_canvas);
+}
+
+SeamlessPreview::SeamlessPreview(wxWindow* parent, const AnimGLHost& host, AnimationViewer* viewer)
+    : SeamlessPreviewBase(parent), host_(host), viewer_(viewer) {
+    OnInit();
+}
+
+void SeamlessPreview::OnInit() {
+    canvas = new SeamlessCanvas(this, host_);
+    szr_canvas->Add(canvas, 1, wxEXPAND);
+    Layout();
+    canvas->Refresh(false);
+    Bind(wxEVT_CLOSE_WINDOW, &SeamlessPreview::onClose, this);
+}
+
+void SeamlessPreview::onClose(wxCloseEvent&) {
+    if (canvas) {
+        canvas->timer.Stop();
+        canvas->anim.reset();
+        canvas->Destroy();
+        canvas = nullptr;
+    }
+    if (viewer_ && viewer_->renderedpreview == this) viewer_->renderedpreview = nullptr;
+    if (IsModal()) EndModal(1);
+    else Hide();
+}
