@@ -27,6 +27,13 @@ class shapelist;
 class tColourPanel;
 class tGraph;
 class wxAuiNotebook;
+class wxButton;
+class wxCheckBox;
+class wxRadioButton;
+class wxSlider;
+class wxSpinCtrl;
+class wxStaticText;
+class wxTextCtrl;
 class wxAuiNotebookEvent;
 class wxListCtrl;
 class wxMenu;
@@ -98,6 +105,42 @@ public:
     wxBoxSizer* szr_pp_attributes = nullptr;
     wxStaticBoxSizer* szr_pp_colorbar = nullptr;
     tColourPanel* pp_colorbarpanel = nullptr;  // the emitter's colour over the particle's life
+    // The rest of the "Particle" tab (app/particle_tab.cpp), in layout order.
+    wxStaticText* pp_shapewidth = nullptr;
+    wxStaticText* pp_shapeheight = nullptr;
+    wxButton* pp_prevframe_btn = nullptr;  // id 6024
+    wxButton* pp_nextframe_btn = nullptr;  // id 6025
+    wxStaticText* pp_currentframe = nullptr;
+    wxCheckBox* pp_animate_chk = nullptr;        // id 6026
+    wxCheckBox* pp_once_chk = nullptr;           // id 6084
+    wxCheckBox* pp_rndstartframe_chk = nullptr;  // id 6027
+    wxCheckBox* pp_reverseanim_chk = nullptr;    // id 6028
+    wxStaticText* pp_layer_lbl = nullptr;
+    wxSpinCtrl* pp_layer = nullptr;                // id 6006
+    wxCheckBox* pp_groupparticles_chk = nullptr;  // id 6109
+    wxCheckBox* pp_randomcolor_chk = nullptr;     // id 6029
+    wxStaticText* pp_colorrepeat = nullptr;
+    wxSlider* pp_colorrepeat_sld = nullptr;  // id 6061
+    wxStaticText* pp_alpharepeat = nullptr;
+    wxSlider* pp_alpharepeat_sld = nullptr;  // id 6062
+    wxStaticBoxSizer* szr_pp_generalsettings = nullptr;
+    wxCheckBox* pp_handlecenter_chk = nullptr;  // id 6077
+    wxStaticText* pp_handlex_lbl = nullptr;
+    wxTextCtrl* pp_handlex = nullptr;  // id 6004
+    wxStaticText* pp_handley_lbl = nullptr;
+    wxTextCtrl* pp_handley = nullptr;       // id 6005
+    wxCheckBox* pp_additive_chk = nullptr;  // id 6030
+    wxCheckBox* pp_relative_chk = nullptr;  // id 6031
+    wxCheckBox* pp_single_chk = nullptr;    // id 6032
+    wxCheckBox* pp_oneshot_chk = nullptr;   // id 6073
+    wxStaticBoxSizer* szr_pp_anglesettings = nullptr;
+    wxRadioButton* pp_anglealign_rb = nullptr;    // id 6007
+    wxRadioButton* pp_anglerandom_rb = nullptr;   // id 6008
+    wxRadioButton* pp_anglespecify_rb = nullptr;  // id 6009
+    wxTextCtrl* pp_degrees = nullptr;                 // id 6010
+    wxCheckBox* pp_lockangle_chk = nullptr;           // id 6011
+    wxCheckBox* pp_anglerelative_chk = nullptr;       // id 6083
+    wxCheckBox* pp_useeffectemission_chk = nullptr;  // id 6012
     wxBoxSizer* szr_h_main = nullptr;
     historylist* h_historylist = nullptr;  // id 6125
     // "Effect" tab (app/effect_tab.cpp): its sizers, two sub-panels and controls.

@@ -47,38 +47,6 @@ void MainWindow::layoutgraphtab() {
     propertygraph->SetScrollBars(g_hscrollbar, g_vscrollbar);
     if (EffectsLibAttributesList) EffectsLibAttributesList->graph = propertygraph;
 }
-void MainWindow::layoutParticleTab() {
-    // The "Shape" box on the left of the page; the rest of the page joins
-    // szr_pp_main to its right.
-    szr_pp_main = new wxBoxSizer(wxHORIZONTAL);
-    szr_pp_shape = new wxStaticBoxSizer(wxVERTICAL, particlepropertiespanel, "Shape");
-    szr_pp_shape->SetMinSize(150, 150);
-    WriteStartupLog("Initialising shape canvas");
-    pp_shapecanvas = new ShapePreview(szr_pp_shape->GetStaticBox(), wxID_ANY, session, wxDefaultPosition,
-                                      wxSize(128, 128));
-    pp_shapecanvas->SetMinSize(wxSize(128, 128));
-    szr_pp_shape->Add(pp_shapecanvas, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 4);
-    szr_pp_main->Add(szr_pp_shape, 0, wxALL, 2);
-    WriteStartupLog("Initialising colourbar");
-    szr_pp_attributes = new wxBoxSizer(wxVERTICAL);
-    szr_pp_colorbar = new wxStaticBoxSizer(wxVERTICAL, particlepropertiespanel, "Color Overtime");
-    pp_colorbarpanel = new tColourPanel(szr_pp_colorbar->GetStaticBox(), session, settings.UpdateMode);
-    pp_colorbarpanel->SetMinSize(wxSize(-1, 30));
-    // Its colour dialog and the hue dialog are the editor's prompts.
-    pp_colorbarpanel->askcolour = [this](int& red, int& green, int& blue, bool preset) {
-        const std::optional<PromptColour> c = GetPrompts().AskColour({red, green, blue}, preset, this);
-        if (!c) return false;
-        red = c->red;
-        green = c->green;
-        blue = c->blue;
-        return true;
-    };
-    pp_colorbarpanel->showmodal = [](wxDialog& dialog) { return GetPrompts().ShowModal(dialog); };
-    szr_pp_colorbar->Add(pp_colorbarpanel, 0, wxEXPAND | wxALL, 2);
-    szr_pp_attributes->Add(szr_pp_colorbar, 0, wxEXPAND | wxALL, 2);
-    szr_pp_main->Add(szr_pp_attributes, 1, wxEXPAND);
-    particlepropertiespanel->SetSizer(szr_pp_main);
-}
 void MainWindow::layoutshapetab() {
     szr_s_main = new wxBoxSizer(wxVERTICAL);
     s_shapelist = new shapelist(shapelistpanel, CtrlId::ShapeList, wxDefaultPosition, wxSize(525, 325),
@@ -96,9 +64,6 @@ void MainWindow::layoutHistoryTab() {
     szr_h_main->Add(h_historylist, 1, wxEXPAND);
     historypanel->SetSizer(szr_h_main);
 }
-void MainWindow::disableParticlePropertyTab() { pp_colorbarpanel->Enable(false); }
-void MainWindow::enableParticlePropertyTab() { pp_colorbarpanel->Enable(true); }
-void MainWindow::updateParticlePropertyTab() {}
 void MainWindow::updateHistoryTab(int refresh) { ::updateHistoryTab(session, refresh); }
 
 // ---------------------------------------------------------------------------
@@ -225,35 +190,10 @@ void MainWindow::onTreeLabelEdit(wxTreeEvent& event) {
 void MainWindow::onIconClicked(wxTreeEvent&) {}
 
 // ---------------------------------------------------------------------------
-// "Particle" tab
+// "Particle" tab (the rest is in particle_tab.cpp)
 
-void MainWindow::onPreviousFrame(wxCommandEvent&) {}
-void MainWindow::onNextFrame(wxCommandEvent&) {}
-void MainWindow::onAnimate(wxCommandEvent&) {}
-void MainWindow::onOnce(wxCommandEvent&) {}
-void MainWindow::onRandomStartFrame(wxCommandEvent&) {}
-void MainWindow::onReverseAnimation(wxCommandEvent&) {}
-void MainWindow::onRandomColor(wxCommandEvent&) {}
-void MainWindow::onColorRepeat(wxScrollEvent&) {}
-void MainWindow::onAlphaRepeat(wxScrollEvent&) {}
-void MainWindow::onAutoCenter(wxCommandEvent&) {}
-void MainWindow::onHandlex(wxCommandEvent&) {}
-void MainWindow::onHandley(wxCommandEvent&) {}
 void MainWindow::onLayerUp(wxCommandEvent&) {}
 void MainWindow::onLayerDown(wxCommandEvent&) {}
-void MainWindow::onLayerUpdated(wxSpinEvent&) {}
-void MainWindow::onGroupParticles(wxCommandEvent&) {}
-void MainWindow::onAngleAlign(wxCommandEvent&) {}
-void MainWindow::onAngleRandom(wxCommandEvent&) {}
-void MainWindow::onAngleSpecify(wxCommandEvent&) {}
-void MainWindow::onDegrees(wxCommandEvent&) {}
-void MainWindow::onAdditive(wxCommandEvent&) {}
-void MainWindow::onRelative(wxCommandEvent&) {}
-void MainWindow::onSingle(wxCommandEvent&) {}
-void MainWindow::onOneShot(wxCommandEvent&) {}
-void MainWindow::onLockAngle(wxCommandEvent&) {}
-void MainWindow::onAngleRelative(wxCommandEvent&) {}
-void MainWindow::onUseEffectEmission(wxCommandEvent&) {}
 
 // ---------------------------------------------------------------------------
 // Window events and timers

@@ -7,6 +7,7 @@
 #include "app/effect_preview.h"
 #include "app/history_list.h"
 #include "app/main_window.h"
+#include "app/particle_tab.h"
 #include "app/shape_list.h"
 #include "app/shape_views.h"
 #include "document/library_tree.h"
@@ -106,7 +107,7 @@ void MainWindow::ShowEmitterShape() {
 }
 
 void MainWindow::ShowEmitterHandle() {
-    // The handle fields and "Auto Center" of the Particle tab show it as the tab fills them.
+    if (em) ShowParticleTabView(*this, ShowParticleHandle(*em));
     repaintShapeViews();
 }
 
