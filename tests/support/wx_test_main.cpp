@@ -72,6 +72,10 @@ void PumpEvents(int rounds) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // ctest already runs one display test per core, so Mesa's own render
+    // threads only crowd them (and LeakSanitizer's exit scan can trip over
+    // them). Set before any GL library is loaded; a caller's choice wins.
+    setenv("LP_NUM_THREADS", "0", 0);
     ::testing::AddGlobalTestEnvironment(new WxEnvironment(argc, argv));
     return RUN_ALL_TESTS();
 }
