@@ -29,7 +29,7 @@ std::string PreviewStatusText(int inuse, int unused, int fps, int interval, int 
 
 EffectPreview::EffectPreview(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, Clock& clock)
     : wxGLCanvas(parent, id, kCanvasGLAttribs, pos, size, wxFULL_REPAINT_ON_RESIZE),
-      Stage(clock) {
+      PreviewState(clock) {
     oninit();
 }
 
@@ -139,11 +139,25 @@ void EffectPreview::render() {
         currentfps = Stage.GetFps();
         return;
     }
-    if (!GLMax2D().SetGraphics(this)) return;
+    if (!BeginDrawing()) return;
+    DrawFrame();
+    currentfps = Stage.GetFps();
+    shown_ = Showing();
+    shown_valid_ = true;
+    damaged_ = false;
+
+    GLMax2D().Flip(settings ? settings->syncrefreshrate : 0);
+}
+
+bool EffectPreview::BeginDrawing() {
+    if (!GLMax2D().SetGraphics(this)) return false;
     SetCurrentRenderer(&GLMax2D());
     GLMax2D().SetVirtualResolution(float(cw), float(ch));
     GLMax2D().SetViewport(0, 0, cw, ch);
+    return true;
+}
 
+void EffectPreview::DrawFrame() {
     Renderer2D& r = GLMax2D();
     r.SetClsColor(clsred, clsgreen, clsblue);
     r.Cls();
@@ -158,12 +172,18 @@ void EffectPreview::render() {
         r.TileImage(*BackgroundPicture, 0, 0, 0);
     }
     pm->DrawParticles(float(Stage.getTween()), 0);
-    currentfps = Stage.GetFps();
-    shown_ = Showing();
-    shown_valid_ = true;
-    damaged_ = false;
+}
 
-    r.Flip(settings ? settings->syncrefreshrate : 0);
+Pixmap EffectPreview::GrabFrame() {
+    // Drawn afresh rather than read after a swap: the back buffer's content
+    // is undefined once it was swapped.
+    if (cw <= 0 || ch <= 0 || !BeginDrawing()) return {};
+    DrawFrame();
+    GLMax2D().SetBlend(2);
+    Pixmap frame = GLMax2D().GrabPixmap(0, 0, cw, ch).Convert(PixelFormat::RGB8);
+    // The back buffer now holds a frame that was never shown.
+    RedrawNextPass();
+    return frame;
 }
 
 void EffectPreview::restarteffect(float x, float y) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/preview_state.h"
 #include "app/tweener.h"
 #include "platform/clock.h"
 #include "platform/gl_renderer.h"
@@ -23,35 +24,25 @@ class veParticleManager;
 inline constexpr int kPreviewTimerId = 6110;
 inline constexpr int kPreviewStatusTimerId = 6111;
 inline constexpr int kAutoplayTimerId = 6130;
-inline constexpr int kPreviewTweenInterval = 1;     // ms between passes with render tweening
-inline constexpr int kPreviewPlainInterval = 30;    // ms between passes without it
-inline constexpr int kPreviewStatusInterval = 100;  // ms between status-bar refreshes
 
 // The text of status-bar field 1: particle counts, passes per second, the
 // redraw interval and, with autoplay on, its period in whole seconds.
 std::string PreviewStatusText(int inuse, int unused, int fps, int interval, int autoplay);
 
-class EffectPreview : public wxGLCanvas, public GraphicsTarget {
+class EffectPreview : public wxGLCanvas, public GraphicsTarget, public PreviewState {
 public:
     // The clock drives the fixed-rate timer; tests pass a fake one.
     EffectPreview(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
                   const wxSize& size = wxDefaultSize, Clock& clock = SystemClock());
     ~EffectPreview() override;
 
-    // --- fields, in order ---------------------------------------------------
+    // --- fields (the background, pause, tweening and Stage are PreviewState's)
     wxTimer timer;        // redraw, id 6110
     wxTimer statustimer;  // status bar, id 6111
-    int clsred = 0, clsgreen = 0, clsblue = 0;
-    int usechecker = 0;
     int Left_mouse_state = 0;
     int cw = 0, ch = 0;  // canvas size in physical pixels from the last size event
     std::shared_ptr<veEffect> effect;  // the copy now playing
     std::unique_ptr<veParticleManager> pm;
-    tTweener Stage;
-    int paused = 0;
-    int use_tween = 1;
-    RendererImagePtr BackgroundPicture;
-    int UsePicture = 0;
     int stopdrawing = 0;
     int currentfps = 0;
     // Pushed by the window that holds the canvas: the session whose selected
@@ -88,6 +79,10 @@ public:
     void RedrawNextPass() { damaged_ = true; }
     // True when the next pass would change what is on screen (paused: never).
     bool FrameChanges() const;
+    // The frame as the next pass would draw it (no updates run), left in the
+    // back buffer unswapped and read back: the whole canvas as RGB, top row
+    // first. Null while the canvas has no pixels or no context.
+    Pixmap GrabFrame();
 
     // GraphicsTarget: the shared context on this canvas.
     bool MakeCurrent() override;
@@ -100,6 +95,10 @@ private:
     bool Drawable() const;
     // The fixed-rate updates due by the clock.
     void RunUpdates();
+    // Makes the canvas the renderer's target, one unit per pixel; false when it cannot.
+    bool BeginDrawing();
+    // Background and particles into the back buffer.
+    void DrawFrame();
 
     // What a drawn pass showed, as far as it can differ from another pass.
     struct ShownFrame {

@@ -10,18 +10,6 @@
 
 namespace {
 
-// The auto-save timer is stopped for the life of a file command.
-class AutoSavePause {
-public:
-    explicit AutoSavePause(FileCommandsPort& window) : window_(window) { window_.StopAutoSaveTimer(); }
-    ~AutoSavePause() { window_.RestartAutoSaveTimer(); }
-    AutoSavePause(const AutoSavePause&) = delete;
-    AutoSavePause& operator=(const AutoSavePause&) = delete;
-
-private:
-    FileCommandsPort& window_;
-};
-
 // The library file a dialog asks for: an existing one to read, or one to
 // write (the dialog asks before overwriting). Not ok when cancelled or empty.
 FileAnswer AskLibraryFile(const char* title, const std::string& folder, const char* filter, bool save) {

@@ -29,6 +29,20 @@ public:
     virtual bool SelectEffectsToImport(tEffectslibrary& other, std::vector<tEffectPtr>& checked) = 0;
 };
 
+// The auto-save timer is stopped for the life of a command that opens a
+// file dialog (Window: any port with the two calls).
+template <class Window>
+class AutoSavePause {
+public:
+    explicit AutoSavePause(Window& window) : window_(window) { window_.StopAutoSaveTimer(); }
+    ~AutoSavePause() { window_.RestartAutoSaveTimer(); }
+    AutoSavePause(const AutoSavePause&) = delete;
+    AutoSavePause& operator=(const AutoSavePause&) = delete;
+
+private:
+    Window& window_;
+};
+
 struct FileSession {
     EditorSession& session;
     tAppSettings& settings;

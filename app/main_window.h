@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "app/file_commands.h"
+#include "app/preview_commands.h"
 #include "app/settings.h"
 #include "app/wx_library_tree.h"
 #include "document/editor_session.h"
@@ -60,8 +61,12 @@ inline constexpr int kAutoSaveTimerId = 6129;
 
 // The frame is the view and the preview of the editor session it holds:
 // commands run on the session and reach the window through those two ports
-// (and the file commands through a third).
-class MainWindow : public wxFrame, public EditorView, public PreviewPort, public FileCommandsPort {
+// (the file commands and the Preview menu through two more).
+class MainWindow : public wxFrame,
+                   public EditorView,
+                   public PreviewPort,
+                   public FileCommandsPort,
+                   public PreviewMenuPort {
 public:
     // Building the frame runs OnInit as its last step.
     MainWindow(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos = wxDefaultPosition,
@@ -535,6 +540,17 @@ public:
     void DisableRename() override;
     void CheckExampleLibrary(bool checked) override;
     bool SelectEffectsToImport(tEffectslibrary& other, std::vector<tEffectPtr>& checked) override;
+
+    // --- PreviewMenuPort ------------------------------------------------------------
+    void CheckMenuItem(int id, bool checked) override;
+    bool MenuItemChecked(int id) const override;
+    void SetRedrawInterval(int ms) override;
+    void RunStatusTimer(bool run) override;
+    void SetAutoplayTimer(int ms) override;
+    Pixmap GrabPreviewFrame() override;
+    void RedrawPreview() override;
+    // What the Preview menu's commands work on.
+    PreviewMenu previewMenu();
 
     // --- PreviewPort: the preview canvas ------------------------------------------
     veParticleManager* PreviewManager() override;

@@ -124,50 +124,12 @@ void MainWindow::OnImportAnimation(wxCommandEvent&) {
 
 void MainWindow::onUndo(wxCommandEvent&) { ::onUndo(session); }
 void MainWindow::onRedo(wxCommandEvent&) { ::onRedo(session); }
-void MainWindow::onAbout(wxCommandEvent&) {}
-void MainWindow::onHelp(wxCommandEvent&) {}
 void MainWindow::onTabClicked(wxAuiNotebookEvent&) {
     const int page = propertiesNotebook->GetSelection();
     if (page >= 0) ::onTabClicked(session, propertiesNotebook->GetPageText(size_t(page)).utf8_string());
 }
 void MainWindow::onClearHistory(wxCommandEvent&) { ::onClearHistory(session); }
 void MainWindow::onHistoryNewEffect(wxCommandEvent&) { ::onHistoryNewEffect(session); }
-
-// ---------------------------------------------------------------------------
-// Preview menu
-
-void MainWindow::onBlack(wxCommandEvent&) {}
-void MainWindow::on25Grey(wxCommandEvent&) {}
-void MainWindow::on50Grey(wxCommandEvent&) {}
-void MainWindow::on75Grey(wxCommandEvent&) {}
-void MainWindow::onWhite(wxCommandEvent&) {}
-void MainWindow::onCheckered(wxCommandEvent&) {}
-void MainWindow::onUsePicture(wxCommandEvent&) {}
-void MainWindow::onLoadPicture(wxCommandEvent&) {}
-void MainWindow::onCreateIcon(wxCommandEvent&) {}
-void MainWindow::onPause(wxCommandEvent&) {}
-void MainWindow::onTween(wxCommandEvent&) {}
-void MainWindow::onHideStatus(wxCommandEvent&) {}
-void MainWindow::OnSyncRefreshRate(wxCommandEvent&) {}
-void MainWindow::on25Zoom(wxCommandEvent&) {}
-void MainWindow::on50Zoom(wxCommandEvent&) {}
-void MainWindow::on75Zoom(wxCommandEvent&) {}
-void MainWindow::on100Zoom(wxCommandEvent&) {}
-void MainWindow::on150Zoom(wxCommandEvent&) {}
-void MainWindow::on200Zoom(wxCommandEvent&) {}
-void MainWindow::on300Zoom(wxCommandEvent&) {}
-void MainWindow::on500Zoom(wxCommandEvent&) {}
-void MainWindow::on30UPS(wxCommandEvent&) {}
-void MainWindow::on60UPS(wxCommandEvent&) {}
-void MainWindow::on120UPS(wxCommandEvent&) {}
-void MainWindow::on200UPS(wxCommandEvent&) {}
-void MainWindow::onAutoplay1s(wxCommandEvent&) {}
-void MainWindow::onAutoplay2s(wxCommandEvent&) {}
-void MainWindow::onAutoplay5s(wxCommandEvent&) {}
-void MainWindow::onAutoplay10s(wxCommandEvent&) {}
-void MainWindow::onAutoplayDisabled(wxCommandEvent&) {}
-void MainWindow::onCompiledMode(wxCommandEvent&) {}
-void MainWindow::onInterpolatedMode(wxCommandEvent&) {}
 
 // ---------------------------------------------------------------------------
 // Library tree
@@ -209,6 +171,3 @@ void MainWindow::onVScrollBar(wxScrollEvent&) {
 }
 void MainWindow::onMaximize(wxMaximizeEvent&) {}
 void MainWindow::onSize(wxSizeEvent&) {}
-void MainWindow::onIconize(wxIconizeEvent&) {}
-void MainWindow::onAutoSave(wxTimerEvent&) {}
-void MainWindow::onAutoPlay(wxTimerEvent&) {}

@@ -1,5 +1,6 @@
 #include "app/prompts.h"
 
+#include <wx/aboutdlg.h>
 #include <wx/busyinfo.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
@@ -97,6 +98,17 @@ std::optional<PromptColour> WxPrompts::AskColour(const PromptColour& colour, boo
     return c;
 }
 
+void WxPrompts::ShowAbout(const AboutBox& box, wxWindow* parent) {
+    wxAboutDialogInfo info;
+    info.SetName(Text(box.name));
+    info.SetVersion(Text(box.version));
+    info.SetDescription(Text(box.description));
+    for (const std::string& name : box.developers) info.AddDeveloper(Text(name));
+    wxAboutBox(info, parent);
+}
+
+bool WxPrompts::OpenUrl(const std::string& url) { return wxLaunchDefaultBrowser(Text(url)); }
+
 // ---------------------------------------------------------------------------
 // Scripted
 
@@ -141,6 +153,16 @@ std::optional<PromptColour> ScriptedPrompts::AskColour(const PromptColour& colou
     const std::optional<PromptColour> c = colours.front();
     colours.pop_front();
     return c;
+}
+
+void ScriptedPrompts::ShowAbout(const AboutBox& box, wxWindow*) {
+    asked.push_back({Kind::About, box.name, {}, {}, {}});
+    about = box;
+}
+
+bool ScriptedPrompts::OpenUrl(const std::string& url) {
+    asked.push_back({Kind::Url, url, {}, {}, {}});
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -40,6 +40,14 @@ struct PromptColour {
     bool operator==(const PromptColour&) const = default;
 };
 
+// The toolkit's standard about box.
+struct AboutBox {
+    std::string name;
+    std::string version;
+    std::vector<std::string> developers;
+    std::string description;  // the lines under the name
+};
+
 struct FileAnswer {
     bool ok = false;          // false: cancelled
     std::string path;         // the first file chosen
@@ -68,6 +76,16 @@ public:
     // chosen colour (channels 0..255), Cancel nothing.
     virtual std::optional<PromptColour> AskColour(const PromptColour& colour, bool preset,
                                                   wxWindow* parent = nullptr) = 0;
+    // The about box (prompts that show nothing show nothing here either).
+    virtual void ShowAbout(const AboutBox& box, wxWindow* parent = nullptr) {
+        (void)box;
+        (void)parent;
+    }
+    // A web page in the system's browser; false when none was opened.
+    virtual bool OpenUrl(const std::string& url) {
+        (void)url;
+        return false;
+    }
 };
 
 class WxPrompts final : public Prompts {
@@ -79,15 +97,18 @@ public:
     std::unique_ptr<BusyBox> ShowBusy(const std::string& text, wxWindow* parent) override;
     int ShowModal(wxDialog& dialog) override;
     std::optional<PromptColour> AskColour(const PromptColour& colour, bool preset, wxWindow* parent) override;
+    void ShowAbout(const AboutBox& box, wxWindow* parent) override;
+    bool OpenUrl(const std::string& url) override;
 };
 
 // Answers from queues filled by the test and records every prompt.
 class ScriptedPrompts final : public Prompts {
 public:
-    enum class Kind { Message, Question, File, Busy, Dialog, Colour };
+    enum class Kind { Message, Question, File, Busy, Dialog, Colour, About, Url };
     struct Asked {
         Kind kind;
-        std::string text;     // message or question text, title of a dialog or busy box
+        std::string text;     // message or question text, title of a dialog or busy box,
+                              // name in the about box, address of a web page
         std::string caption;  // empty for file dialogs and busy boxes
         FileRequest file;     // for Kind::File
         std::optional<PromptColour> preset;  // for Kind::Colour
@@ -109,6 +130,9 @@ public:
     std::unique_ptr<BusyBox> ShowBusy(const std::string& text, wxWindow* parent) override;
     int ShowModal(wxDialog& dialog) override;
     std::optional<PromptColour> AskColour(const PromptColour& colour, bool preset, wxWindow* parent) override;
+    void ShowAbout(const AboutBox& box, wxWindow* parent) override;
+    bool OpenUrl(const std::string& url) override;
+    AboutBox about;  // the last about box shown
 };
 
 // The prompts in use: WxPrompts unless a test set others.
