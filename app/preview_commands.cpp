@@ -122,6 +122,9 @@ void onCreateIcon(const PreviewMenu& m) {
     ef->iconpixmap = icon;
     if (m.session.effectslib && m.session.effectslib->imagelist) ef->icon = m.session.effectslib->imagelist->addIcon(icon);
     if (ef->node.IsOk()) m.session.tree.SetItemImage(ef->node, ef->icon);
+    // The icon and thumbnail are saved with the library: without the mark a
+    // close would drop them without asking.
+    MarkLibraryChanged(m.session);
 }
 
 void onZoom(const PreviewMenu& m, int id) {

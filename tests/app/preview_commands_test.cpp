@@ -328,6 +328,7 @@ TEST_F(PreviewCommandsTest, CreateIconMakesTheThumbnailAndTheTreeIcon) {
     window.frame.Clear(0xFF404040);
     onCreateIcon(m);
     EXPECT_EQ(window.grabs, 0) << "nothing selected, nothing grabbed";
+    EXPECT_EQ(s.dirty, 0);
 
     rig.Select(f.fire->node);
     const int next = f.lib->imagelist->smallimages;
@@ -344,6 +345,7 @@ TEST_F(PreviewCommandsTest, CreateIconMakesTheThumbnailAndTheTreeIcon) {
     EXPECT_EQ(fire.icon, next);
     EXPECT_EQ(f.lib->imagelist->smallimages, next + 1);
     EXPECT_EQ(rig.tree.GetItemImage(fire.node), next);
+    EXPECT_EQ(s.dirty, 1) << "a close would drop the new icon without asking";
 
     // A canvas without pixels gives nothing: the icon stays.
     window.frame = Pixmap();
