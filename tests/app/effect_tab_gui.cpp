@@ -280,6 +280,7 @@ TEST_F(EffectTabGuiTest, TheLoopLengthMovesTheMarkerOfAnyGraphShown) {
 }
 
 TEST_F(EffectTabGuiTest, ScreenshotOfThePage) {
+    if (!InPrivateDisplay()) return;
     Open();
     Select(f.fire->node);
     PumpEvents(20);

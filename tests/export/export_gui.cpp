@@ -25,6 +25,7 @@
 #include "platform/render_ext.h"
 #include "support/anim_fixture.h"
 #include "support/temp_folder.h"
+#include "support/private_display.h"
 #include "support/window_shot.h"
 #include "support/wx_test.h"
 
@@ -205,6 +206,7 @@ void Click(wxButton* button) {
 }
 
 TEST_F(ExportGuiTest, AutoFitChangesTheZoomAndPositionFieldsOrSaysItCannot) {
+    if (!InPrivateDisplay()) return;  // it grabs the screen
     AnimDialog& d = *dialog_;
     // The effect moved far off the frame first.
     d.txt_x->ChangeValue("300");
