@@ -20,15 +20,8 @@
 #include "app/prompts.h"
 #include "document/history_tab.h"
 #include "editing/wx_colour_panel.h"
-#include "engine/attribute_names.h"
-#include "engine/engine_state.h"
-#include "platform/clock.h"
-#include "platform/resources.h"
-#include "resources/resource_table.h"
+#include "support/main_window_fixture.h"
 #include "support/private_display.h"
-#include "support/session_rig.h"
-#include "support/temp_folder.h"
-#include "support/tree_mirror.h"
 #include "support/window_shot.h"
 #include "support/wx_test.h"
 
@@ -42,19 +35,11 @@ Frames KeysOf(const veAttributeList& keys) {
     return out;
 }
 
-class ColourBandGuiTest : public ::testing::Test {
+class ColourBandGuiTest : public LibraryWindowTest {
 protected:
+    ColourBandGuiTest() : LibraryWindowTest("ve_colourband") {}
     void SetUp() override {
-        folder_ = std::make_unique<TempWorkingFolder>("ve_colourband");
-        ASSERT_TRUE(folder_->ok());
-        RegisterResources(EmbeddedResourceTable());
-        static const bool handlers = (wxInitAllImageHandlers(), true);
-        (void)handlers;
-        BuildAttributeNames();
-        asserts_ = WxTestAssertCount();
-        SetSystemClock(&clock);
-        clock.Set(10000);
-        SetPrompts(&prompts);
+        LibraryWindowTest::SetUp();
         // Flame: red at 0, green at 0.5, blue at 0.75 of the particle's life.
         tEmitter& em = *f.flame;
         em.r_keys.clear();
@@ -68,38 +53,9 @@ protected:
         }
         f.fire->compile_all();
     }
-    void TearDown() override {
-        if (win) {
-            EXPECT_TRUE(TreeMirrorsLibrary(win->librarytree, *f.lib));
-            win->Destroy();
-            PumpEvents();
-        }
-        ResetPrompts();
-        EXPECT_EQ(WxTestAssertCount(), asserts_) << "wx asserted";
-        SetSystemClock(nullptr);
-        ResetEngineState();
-        ResetAttributeNames();
-        ClearResources();
-        folder_.reset();
-    }
 
     // The window with the fixture library open on the "Particle" page, shown.
-    void Open() {
-        win = new MainWindow(nullptr, wxID_ANY, wxEmptyString);
-        // The tests pump events themselves: no 1 ms redraw, no replays.
-        win->PreviewPane->timer.Start(60000);
-        win->settings.autoplay = 0;
-        win->autoplaytimer->Stop();
-        ReplaceLibrary(win->session, f.lib);
-        win->SetSize(1100, 800);
-        win->propertiesNotebook->SetSelection(1);
-        win->Show();
-        ASSERT_TRUE(WaitShown(win, 800, 600));
-    }
-    void Select(TreeItemId item) {
-        win->EffectsLibTree->SelectItem(WxLibraryTree::Wx(item));
-        PumpEvents();
-    }
+    void Open() { LibraryWindowTest::Open(1); }
     tColourPanel& Band() { return *win->pp_colorbarpanel; }
     // A point of the band at a position of the particle's life, panel pixels.
     wxPoint At(float position) const {
@@ -117,20 +73,9 @@ protected:
         e.SetEventObject(&Band());
         Band().GetEventHandler()->ProcessEvent(e);
     }
-    std::string LastRow() const {
-        const long n = win->h_historylist->GetItemCount();
-        return n ? win->h_historylist->GetItemText(n - 1).utf8_string() : "";
-    }
     const veEmitter& PlayingFlame() const {
         return *static_cast<const veEmitter*>(win->PreviewPane->effect->children.at(0));
     }
-
-    std::unique_ptr<TempWorkingFolder> folder_;
-    int asserts_ = 0;
-    FakeClock clock;
-    ScriptedPrompts prompts;
-    FixtureLibrary f;
-    MainWindow* win = nullptr;
 };
 
 TEST_F(ColourBandGuiTest, TheBandFollowsTheSelectionAndItsCommandsAskThroughThePrompts) {

@@ -16,40 +16,23 @@
 #include <vector>
 
 #include "app/effect_preview.h"
-#include "app/event_table.h"
-#include "app/history_list.h"
 #include "app/main_window.h"
 #include "app/prompts.h"
 #include "editing/attribute_codes.h"
 #include "editing/wx_graph_panel.h"
-#include "engine/attribute_names.h"
-#include "engine/engine_state.h"
-#include "platform/clock.h"
-#include "platform/resources.h"
-#include "resources/resource_table.h"
+#include "support/main_window_fixture.h"
 #include "support/private_display.h"
-#include "support/session_rig.h"
-#include "support/temp_folder.h"
-#include "support/tree_mirror.h"
 #include "support/window_shot.h"
 #include "support/wx_test.h"
 
 namespace {
 
-class EffectTabGuiTest : public ::testing::Test {
+class EffectTabGuiTest : public LibraryWindowTest {
 protected:
+    EffectTabGuiTest() : LibraryWindowTest("ve_effecttab") {}
     void SetUp() override {
-        folder_ = std::make_unique<TempWorkingFolder>("ve_effecttab");
-        ASSERT_TRUE(folder_->ok());
-        RegisterResources(EmbeddedResourceTable());
-        static const bool handlers = (wxInitAllImageHandlers(), true);
-        (void)handlers;
-        BuildAttributeNames();
-        asserts_ = WxTestAssertCount();
-        SetSystemClock(&clock);
-        clock.Set(10000);
-        SetPrompts(&prompts);
-        SetEventTrace([this](const EventRow& row) { trace.emplace_back(row.handler); });
+        LibraryWindowTest::SetUp();
+        TraceHandlers();
         // Fire is a line whose particles traverse it and loop around.
         f.fire->setclass(2);
         f.fire->settraverseedge(1);
@@ -58,54 +41,9 @@ protected:
         f.fire->setmgy(2);
         f.fire->setEffectlength(3000);
     }
-    void TearDown() override {
-        ResetEventTrace();
-        if (win) {
-            EXPECT_TRUE(TreeMirrorsLibrary(win->librarytree, *f.lib));
-            win->Destroy();
-            PumpEvents();
-        }
-        ResetPrompts();
-        EXPECT_EQ(WxTestAssertCount(), asserts_) << "wx asserted";
-        SetSystemClock(nullptr);
-        ResetEngineState();
-        ResetAttributeNames();
-        ClearResources();
-        folder_.reset();
-    }
 
     // The window with the fixture library open on the "Effect" page, shown.
-    void Open() {
-        win = new MainWindow(nullptr, wxID_ANY, wxEmptyString);
-        win->PreviewPane->timer.Start(60000);
-        win->settings.autoplay = 0;
-        win->autoplaytimer->Stop();
-        ReplaceLibrary(win->session, f.lib);
-        win->SetSize(1100, 800);
-        win->propertiesNotebook->SetSelection(2);
-        win->Show();
-        ASSERT_TRUE(WaitShown(win, 800, 600));
-    }
-    void Select(TreeItemId item) {
-        win->EffectsLibTree->SelectItem(WxLibraryTree::Wx(item));
-        PumpEvents();
-    }
-    // What a user's typing does: the text changes and its event runs.
-    static void Type(wxTextCtrl* field, const char* text) { field->SetValue(text); }
-    static void Click(wxCheckBox* box) {
-        box->SetValue(!box->GetValue());
-        wxCommandEvent e(wxEVT_CHECKBOX, box->GetId());
-        e.SetEventObject(box);
-        e.SetInt(box->GetValue());
-        box->GetEventHandler()->ProcessEvent(e);
-    }
-    static void Click(wxRadioButton* button) {
-        button->SetValue(true);
-        wxCommandEvent e(wxEVT_RADIOBUTTON, button->GetId());
-        e.SetEventObject(button);
-        e.SetInt(1);
-        button->GetEventHandler()->ProcessEvent(e);
-    }
+    void Open() { LibraryWindowTest::Open(2); }
     void ChooseType(int index) {
         win->ep_effect_type->SetSelection(index);
         wxCommandEvent e(wxEVT_RADIOBOX, win->ep_effect_type->GetId());
@@ -113,21 +51,9 @@ protected:
         e.SetInt(index);
         win->ep_effect_type->GetEventHandler()->ProcessEvent(e);
     }
-    std::string LastRow() const {
-        const long n = win->h_historylist->GetItemCount();
-        return n ? win->h_historylist->GetItemText(n - 1).utf8_string() : "";
-    }
     size_t Snapshots() const { return f.lib->history.getHistory(f.fire->historyId)->effects.size(); }
     // Usable as the user sees it: enabled with every window above it.
     static bool Usable(const wxWindow* w) { return w->IsEnabled(); }
-
-    std::unique_ptr<TempWorkingFolder> folder_;
-    int asserts_ = 0;
-    FakeClock clock;
-    ScriptedPrompts prompts;
-    FixtureLibrary f;
-    MainWindow* win = nullptr;
-    std::vector<std::string> trace;
 };
 
 TEST_F(EffectTabGuiTest, FillingFromTheSelectionRaisesNoChangeEvents) {

@@ -18,58 +18,18 @@
 #include "editing/wx_attributes_list.h"
 #include "editing/wx_graph_panel.h"
 #include "engine/attribute_names.h"
-#include "engine/engine_state.h"
 #include "engine/particle_manager.h"
-#include "platform/clock.h"
-#include "platform/resources.h"
-#include "resources/resource_table.h"
+#include "support/main_window_fixture.h"
 #include "support/private_display.h"
-#include "support/session_rig.h"
-#include "support/temp_folder.h"
-#include "support/tree_mirror.h"
 #include "support/window_shot.h"
 #include "support/wx_test.h"
 
 namespace {
 
-class GraphTabGuiTest : public ::testing::Test {
+class GraphTabGuiTest : public LibraryWindowTest {
 protected:
-    void SetUp() override {
-        folder_ = std::make_unique<TempWorkingFolder>("ve_graphtab");
-        ASSERT_TRUE(folder_->ok());
-        RegisterResources(EmbeddedResourceTable());
-        static const bool handlers = (wxInitAllImageHandlers(), true);
-        (void)handlers;
-        BuildAttributeNames();
-        asserts_ = WxTestAssertCount();
-        SetSystemClock(&clock);
-        clock.Set(10000);
-    }
-    void TearDown() override {
-        if (win) {
-            EXPECT_TRUE(TreeMirrorsLibrary(win->librarytree, *f.lib));
-            win->Destroy();
-            PumpEvents();
-        }
-        EXPECT_EQ(WxTestAssertCount(), asserts_) << "wx asserted";
-        SetSystemClock(nullptr);
-        ResetEngineState();
-        ResetAttributeNames();
-        ClearResources();
-        folder_.reset();
-    }
+    GraphTabGuiTest() : LibraryWindowTest("ve_graphtab") {}
 
-    // The window with the fixture library open, shown.
-    void Open() {
-        win = new MainWindow(nullptr, wxID_ANY, wxEmptyString);
-        win->PreviewPane->timer.Stop();
-        win->PreviewPane->statustimer.Stop();
-        ReplaceLibrary(win->session, f.lib);
-        win->SetSize(1100, 800);
-        win->Show();
-        ASSERT_TRUE(WaitShown(win, 800, 600));
-    }
-    void Select(TreeItemId item) { win->EffectsLibTree->SelectItem(WxLibraryTree::Wx(item)); }
     AttributesList& List() { return *win->EffectsLibAttributesList; }
     tGraph& Graph() { return *win->propertygraph; }
     // Selects the list's row of that text as a click would.
@@ -91,12 +51,6 @@ protected:
         e.SetEventObject(&Graph());
         Graph().GetEventHandler()->ProcessEvent(e);
     }
-
-    std::unique_ptr<TempWorkingFolder> folder_;
-    int asserts_ = 0;
-    FakeClock clock;
-    FixtureLibrary f;
-    MainWindow* win = nullptr;
 };
 
 TEST_F(GraphTabGuiTest, DraggingAKeyChangesWhatThePreviewPlaysAndAddsOneHistoryRow) {

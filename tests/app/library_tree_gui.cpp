@@ -20,52 +20,27 @@
 #include "app/prompts.h"
 #include "document/library_files.h"
 #include "document/property_edit.h"
-#include "engine/engine_state.h"
 #include "platform/clock.h"
 #include "platform/resources.h"
-#include "resources/resource_table.h"
+#include "support/main_window_fixture.h"
 #include "support/private_display.h"
 #include "support/session_rig.h"
-#include "support/temp_folder.h"
 #include "support/tree_mirror.h"
 #include "support/window_shot.h"
 #include "support/wx_test.h"
 
 namespace {
 
-class LibraryTreeGuiTest : public ::testing::Test {
+class LibraryTreeGuiTest : public LibraryWindowTest {
 protected:
+    LibraryTreeGuiTest() : LibraryWindowTest("ve_tree") {}
     void SetUp() override {
-        folder_ = std::make_unique<TempWorkingFolder>("ve_tree");
-        ASSERT_TRUE(folder_->ok());
-        RegisterResources(EmbeddedResourceTable());
-        static const bool handlers = (wxInitAllImageHandlers(), true);
-        (void)handlers;
-        asserts_ = WxTestAssertCount();
-        SetSystemClock(&clock);
-        clock.Set(10000);
-        win = new MainWindow(nullptr, wxID_ANY, wxEmptyString);
-        win->PreviewPane->timer.Stop();
+        LibraryWindowTest::SetUp();
+        NewWindow();
         win->PreviewPane->statustimer.Stop();
     }
-    void TearDown() override {
-        if (opened_) {
-            EXPECT_TRUE(TreeMirrorsLibrary(win->librarytree, *f.lib));
-        }
-        win->Destroy();
-        PumpEvents();
-        EXPECT_EQ(WxTestAssertCount(), asserts_) << "wx asserted";
-        SetSystemClock(nullptr);
-        ResetEngineState();
-        ClearResources();
-        folder_.reset();
-    }
 
-    void Open() {
-        ReplaceLibrary(win->session, f.lib);
-        opened_ = true;
-    }
-    void Select(TreeItemId item) { win->EffectsLibTree->SelectItem(WxLibraryTree::Wx(item)); }
+    void Open() { OpenLibrary(); }
     // One edit of the selected effect's global amount, a second after the last.
     void Edit(float amount) {
         clock.Advance(1000);
@@ -81,13 +56,6 @@ protected:
         const wxPoint at = win->h_historylist->ClientToScreen(r.GetTopLeft()) - win->GetScreenRect().GetTopLeft();
         return wxRect(at.x + r.width - 30, at.y + 3, 20, r.height - 6);
     }
-
-    std::unique_ptr<TempWorkingFolder> folder_;
-    int asserts_ = 0;
-    bool opened_ = false;
-    FakeClock clock;
-    FixtureLibrary f;
-    MainWindow* win = nullptr;
 };
 
 TEST_F(LibraryTreeGuiTest, SelectingPlaysACopyAndUndoRedoWalkTheHistory) {

@@ -27,17 +27,14 @@
 #include "app/import_effects_dialog.h"
 #include "app/main_window.h"
 #include "app/menu_tables.h"
-#include "app/process_exit.h"
 #include "app/prompts.h"
 #include "app/settings.h"
 #include "app/startup.h"
 #include "editing/wx_attributes_list.h"
-#include "engine/engine_state.h"
 #include "engine/particle_manager.h"
 #include "platform/resources.h"
-#include "resources/resource_table.h"
+#include "support/main_window_fixture.h"
 #include "support/private_display.h"
-#include "support/temp_folder.h"
 #include "support/window_shot.h"
 #include "support/wx_test.h"
 
@@ -47,61 +44,25 @@ namespace {
 
 wxString Wx(std::string_view s) { return wxString::FromUTF8(s.data(), s.size()); }
 
-std::vector<int>& ExitCalls() {
-    static std::vector<int> calls;
-    return calls;
-}
-void RecordExit(int code) { ExitCalls().push_back(code); }
-
 // Each test runs in a fresh, empty working folder: the window reads and
 // writes "config.ini" there.
-class MainWindowGuiTest : public ::testing::Test {
+class MainWindowGuiTest : public MainWindowTest {
 protected:
+    MainWindowGuiTest() : MainWindowTest("ve_mainwin") {}
     void SetUp() override {
-        folder_ = std::make_unique<TempWorkingFolder>("ve_mainwin");
-        ASSERT_TRUE(folder_->ok());
-        RegisterResources(EmbeddedResourceTable());
-        static const bool handlers = (wxInitAllImageHandlers(), true);
-        (void)handlers;
-        asserts_ = WxTestAssertCount();
-        SetEventTrace([this](const EventRow& row) { trace_.emplace_back(row.handler); });
-        SetExitFunction(RecordExit);
-        ExitCalls().clear();
-        // The commands ask questions and show file dialogs: nobody answers here.
-        SetPrompts(&prompts_);
-    }
-    void TearDown() override {
-        if (win_) {
-            win_->Destroy();
-            PumpEvents();
-        }
-        ResetPrompts();
-        ResetEventTrace();
-        ResetExitFunction();
-        EXPECT_EQ(WxTestAssertCount(), asserts_) << "wx asserted";
-        folder_.reset();
-        ResetEngineState();
-        ClearResources();
+        MainWindowTest::SetUp();
+        TraceHandlers();
     }
 
-    MainWindow* Open() {
-        win_ = new MainWindow(nullptr, wxID_ANY, wxEmptyString);
-        // The tests pump events themselves; a 1 ms redraw would keep every pump busy.
-        win_->PreviewPane->timer.Stop();
-        trace_.clear();
-        return win_;
+    void Open() {
+        NewWindow();
+        trace.clear();
     }
 
     static void WriteFile(const fs::path& path, const std::string& text) {
         std::ofstream out(path, std::ios::binary);
         out << text;
     }
-
-    std::unique_ptr<TempWorkingFolder> folder_;
-    ScriptedPrompts prompts_;
-    int asserts_ = 0;
-    MainWindow* win_ = nullptr;
-    std::vector<std::string> trace_;
 };
 
 // Compares a built menu with its rows, recursing into submenus.
@@ -146,7 +107,7 @@ void ExpectMenuMatches(wxMenu* menu, std::span<const MenuRow> rows, const std::s
 }
 
 TEST_F(MainWindowGuiTest, MenusAreBuiltFromTheTables) {
-    MainWindow* win = Open();
+    Open();
     ASSERT_EQ(win->GetMenuBar(), win->appmenu);
     const auto entries = MenuBarEntries();
     ASSERT_EQ(win->appmenu->GetMenuCount(), entries.size());
@@ -173,7 +134,7 @@ TEST_F(MainWindowGuiTest, MenusAreBuiltFromTheTables) {
 }
 
 TEST_F(MainWindowGuiTest, ToolbarHasTwelveToolsInThreeGroups) {
-    MainWindow* win = Open();
+    Open();
     wxToolBar* tb = win->GetToolBar();
     ASSERT_EQ(tb, win->toolbar);
     const auto rows = ToolbarRows();
@@ -201,24 +162,24 @@ TEST_F(MainWindowGuiTest, ToolbarHasTwelveToolsInThreeGroups) {
 }
 
 TEST_F(MainWindowGuiTest, ToolAndMenuItemReachTheSameHandlerOnce) {
-    MainWindow* win = Open();
+    Open();
     const struct {
         int id;
         const char* handler;
     } cases[] = {{CmdId::Save, "onSave"}, {CmdId::Export, "onExport"}, {CmdId::Cut, "onCut"},
                  {CmdId::MoveDown, "onMoveDown"}};
     for (const auto& c : cases) {
-        trace_.clear();
+        trace.clear();
         win->toolbar->OnLeftClick(c.id, false);
-        EXPECT_EQ(trace_, std::vector<std::string>{c.handler}) << "tool " << c.id;
-        trace_.clear();
+        EXPECT_EQ(trace, std::vector<std::string>{c.handler}) << "tool " << c.id;
+        trace.clear();
         EXPECT_TRUE(win->ProcessCommand(c.id));
-        EXPECT_EQ(trace_, std::vector<std::string>{c.handler}) << "menu " << c.id;
+        EXPECT_EQ(trace, std::vector<std::string>{c.handler}) << "menu " << c.id;
     }
     // Connected twice, run once.
-    trace_.clear();
+    trace.clear();
     win->ProcessCommand(CmdId::ExampleLibrary);
-    EXPECT_EQ(trace_, std::vector<std::string>{"onExampleLibrary"});
+    EXPECT_EQ(trace, std::vector<std::string>{"onExampleLibrary"});
 }
 
 // Sends an event of the row's kind from the row's id to the window.
@@ -288,34 +249,34 @@ void SendRowEvent(MainWindow* win, const EventRow& row, wxEventType scrollType =
 }
 
 TEST_F(MainWindowGuiTest, EveryConnectionReachesItsHandlerOnce) {
-    MainWindow* win = Open();
+    Open();
     for (const EventRow& row : MainWindowEventTable()) {
         if (row.kind == EventKind::CloseWindow) continue;
         std::vector<wxEventType> scrolls{wxEVT_SCROLL_THUMBTRACK};
         if (row.kind == EventKind::AnyScroll) scrolls = {wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_CHANGED};
         for (wxEventType scroll : scrolls) {
-            trace_.clear();
+            trace.clear();
             SendRowEvent(win, row, scroll);
             // The row's handler runs first and once; the tree events a command
             // sets off (an item it selects, deletes or stops editing) may follow.
-            ASSERT_FALSE(trace_.empty()) << row.id << " " << row.handler;
-            EXPECT_EQ(trace_.front(), row.handler) << row.id;
-            EXPECT_EQ(std::count(trace_.begin(), trace_.end(), std::string(row.handler)), 1) << row.id << " " << row.handler;
-            for (size_t i = 1; i < trace_.size(); ++i)
-                EXPECT_EQ(trace_[i].rfind("onTree", 0), 0u) << row.handler << " set off " << trace_[i];
+            ASSERT_FALSE(trace.empty()) << row.id << " " << row.handler;
+            EXPECT_EQ(trace.front(), row.handler) << row.id;
+            EXPECT_EQ(std::count(trace.begin(), trace.end(), std::string(row.handler)), 1) << row.id << " " << row.handler;
+            for (size_t i = 1; i < trace.size(); ++i)
+                EXPECT_EQ(trace[i].rfind("onTree", 0), 0u) << row.handler << " set off " << trace[i];
         }
     }
     // 6083 is two controls: the check box and the arc field keep their own handlers.
-    trace_.clear();
+    trace.clear();
     wxCommandEvent text(wxEVT_TEXT, 6083);
     win->ProcessWindowEvent(text);
     wxCommandEvent check(wxEVT_CHECKBOX, 6083);
     win->ProcessWindowEvent(check);
-    EXPECT_EQ(trace_, (std::vector<std::string>{"onEllipseArc", "onAngleRelative"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"onEllipseArc", "onAngleRelative"}));
 }
 
 TEST_F(MainWindowGuiTest, NotebookTreeAndAttributeListAreLaidOut) {
-    MainWindow* win = Open();
+    Open();
     wxAuiNotebook* nb = win->propertiesNotebook;
     ASSERT_NE(nb, nullptr);
     const wxPanel* pages[] = {win->propertygraphpanel, win->particlepropertiespanel, win->effectpropertiespanel,
@@ -335,9 +296,9 @@ TEST_F(MainWindowGuiTest, NotebookTreeAndAttributeListAreLaidOut) {
     }
     EXPECT_EQ(nb->GetSelection(), 0);
     // Changing the page reaches the frame's handler.
-    trace_.clear();
+    trace.clear();
     nb->SetSelection(4);
-    EXPECT_EQ(trace_, std::vector<std::string>{"onTabClicked"});
+    EXPECT_EQ(trace, std::vector<std::string>{"onTabClicked"});
     ASSERT_NE(nb->GetImageList(), nullptr);
     EXPECT_EQ(nb->GetImageList()->GetImageCount(), 5);
     const long movable = wxAUI_NB_TAB_MOVE | wxAUI_NB_TAB_SPLIT | wxAUI_NB_CLOSE_BUTTON |
@@ -379,26 +340,26 @@ TEST_F(MainWindowGuiTest, NotebookTreeAndAttributeListAreLaidOut) {
 
 TEST_F(MainWindowGuiTest, CtrlHRunsHideUnselectedEmittersOnly) {
     if (!InPrivateDisplay()) return;
-    MainWindow* win = Open();
+    Open();
     win->Show();
     ASSERT_TRUE(WaitShown(win));
     win->Raise();
     win->EffectsLibTree->SetFocus();
     PumpEvents(10);
     ASSERT_FALSE(win->edit_menu_hideemitters->IsChecked());
-    trace_.clear();
+    trace.clear();
     wxUIActionSimulator sim;
     const wxPoint centre = win->EffectsLibTree->GetScreenRect().GetPosition() + wxPoint(20, 20);
     sim.MouseMove(centre);
     PumpEvents(5);
     sim.Char('h', wxMOD_CONTROL);
     // Waits for the key to come back from the X server, up to 2 s on a busy machine.
-    for (int i = 0; i < 2000 && trace_.empty(); ++i) {
+    for (int i = 0; i < 2000 && trace.empty(); ++i) {
         wxTheApp->Yield(true);
         wxMilliSleep(1);
     }
     PumpEvents(5);
-    EXPECT_EQ(trace_, std::vector<std::string>{"onHideEmitters"});
+    EXPECT_EQ(trace, std::vector<std::string>{"onHideEmitters"});
     EXPECT_TRUE(win->edit_menu_hideemitters->IsChecked());
     EXPECT_FALSE(win->preview_menu_hidestatus->IsChecked());
 }
@@ -409,7 +370,7 @@ TEST_F(MainWindowGuiTest, SettingsFromConfigReachMenusPreviewAndTimers) {
               "Maximized=0\r\nUpdateMode=1\r\nZoom=2\r\nBackgroundShade=128\r\nhideemitters=1\r\n"
               "hidestatus=1\r\nsyncrefreshrate=1\r\nupdatefrequency=60\r\nautoplay=0\r\n"
               "examplelibrarystartup=0\r\nimportoption=FULLCOLOUR\r\n");
-    MainWindow* win = Open();
+    Open();
     EffectPreview* p = win->PreviewPane;
     EXPECT_EQ(p->pm->GetUpdateMode(), 1);
     EXPECT_TRUE(win->preview_menu_precise->IsChecked());
@@ -441,15 +402,15 @@ TEST_F(MainWindowGuiTest, SettingsFromConfigReachMenusPreviewAndTimers) {
 }
 
 TEST_F(MainWindowGuiTest, ClosingStoresTheSettingsAndEndsTheProcess) {
-    MainWindow* win = Open();
+    Open();
     win->PreviewPane->clsred = win->PreviewPane->clsgreen = win->PreviewPane->clsblue = 192;
     win->PreviewPane->pm->SetOrigin_Z(1.5f);
     win->edit_menu_hideemitters->Check(false);
-    trace_.clear();
+    trace.clear();
     win->Close();
-    EXPECT_EQ(trace_, std::vector<std::string>{"onClose"});
-    EXPECT_EQ(ExitCalls(), std::vector<int>{0});
-    win_ = nullptr;  // destroyed by the shut-down
+    EXPECT_EQ(trace, std::vector<std::string>{"onClose"});
+    EXPECT_EQ(Exits(), std::vector<int>{0});
+    win = nullptr;  // destroyed by the shut-down
     PumpEvents();
 
     tAppSettings stored;
@@ -466,22 +427,22 @@ TEST_F(MainWindowGuiTest, FileMenuShowsTheLibraryInTheTitleAndTheRecentMenu) {
     const std::string first = fs::absolute("first.eff").string(), second = fs::absolute("second.eff").string();
     const std::string title = "Vantorel Editor v1.34 - ";
     ConnectDocumentMessages();  // the writer's and reader's messages reach the prompts
-    MainWindow* win = Open();
+    Open();
     auto recent = [](wxMenuItem* item) { return item ? item->GetItemLabelText().utf8_string() : "(none)"; };
 
     const wxString before = win->GetTitle();
     for (PromptAnswer answer : {PromptAnswer::No, PromptAnswer::Cancel}) {
-        prompts_.answers = {answer};
+        prompts.answers = {answer};
         win->ProcessCommand(CmdId::New);
         EXPECT_EQ(win->GetTitle(), before);
     }
-    prompts_.answers = {PromptAnswer::Yes};
+    prompts.answers = {PromptAnswer::Yes};
     win->ProcessCommand(CmdId::New);
     EXPECT_EQ(win->GetTitle(), title + "Untitled");
     EXPECT_EQ(win->file_menu_recent1, nullptr) << "no recent file yet, no item";
 
     for (const std::string& path : {first, second}) {
-        prompts_.files = {{true, path, 0}};
+        prompts.files = {{true, path, 0}};
         win->ProcessCommand(CmdId::Open);
         EXPECT_EQ(win->GetTitle(), title + path);
     }
@@ -494,18 +455,18 @@ TEST_F(MainWindowGuiTest, FileMenuShowsTheLibraryInTheTitleAndTheRecentMenu) {
     // A change marks the title; neither Export nor a failed Open or Save takes the mark off.
     MarkLibraryChanged(win->session);
     EXPECT_EQ(win->GetTitle(), title + second + "*");
-    prompts_.files = {{true, "out", 0}};
+    prompts.files = {{true, "out", 0}};
     win->ProcessCommand(CmdId::Export);
     EXPECT_TRUE(fs::exists("out.zip"));
-    prompts_.answers = {PromptAnswer::Yes};
-    prompts_.files = {{true, fs::absolute("missing.eff").string(), 0}};
+    prompts.answers = {PromptAnswer::Yes};
+    prompts.files = {{true, fs::absolute("missing.eff").string(), 0}};
     win->ProcessCommand(CmdId::Open);
     EXPECT_EQ(win->effectslib->name, second);
     win->effectslib->name = fs::absolute("no such folder/second.eff").string();
-    prompts_.asked.clear();
+    prompts.asked.clear();
     win->ProcessCommand(CmdId::Save);
-    ASSERT_EQ(prompts_.asked.size(), 2u);  // the busy box, then the writer's message
-    EXPECT_EQ(prompts_.asked[1].kind, ScriptedPrompts::Kind::Message);
+    ASSERT_EQ(prompts.asked.size(), 2u);  // the busy box, then the writer's message
+    EXPECT_EQ(prompts.asked[1].kind, ScriptedPrompts::Kind::Message);
     EXPECT_EQ(win->GetTitle(), title + second + "*");
     EXPECT_EQ(recent(win->file_menu_recent1), "1. " + second);
     EXPECT_EQ(win->dirty, 1);
@@ -514,11 +475,11 @@ TEST_F(MainWindowGuiTest, FileMenuShowsTheLibraryInTheTitleAndTheRecentMenu) {
 
 TEST_F(MainWindowGuiTest, ImportShowsTheEffectsDialogAndAddsTheCheckedEffects) {
     fs::copy_file(VE_EXAMPLE_LIBRARY, "other.eff");
-    MainWindow* win = Open();
+    Open();
     std::string title;
     wxSize size;
-    prompts_.files = {{true, fs::absolute("other.eff").string(), 0}};
-    prompts_.dialogs = {[&](wxDialog& d) {
+    prompts.files = {{true, fs::absolute("other.eff").string(), 0}};
+    prompts.dialogs = {[&](wxDialog& d) {
         auto& dialog = dynamic_cast<ImportEffectsDialog&>(d);
         title = dialog.GetTitle().utf8_string();
         size = dialog.GetSize();
@@ -538,7 +499,7 @@ TEST_F(MainWindowGuiTest, ImportShowsTheEffectsDialogAndAddsTheCheckedEffects) {
 
 TEST_F(MainWindowGuiTest, ScreenshotOfTheMainWindow) {
     if (!InPrivateDisplay()) return;
-    MainWindow* win = Open();
+    Open();
     win->SetSize(1024, 768);
     win->Show();
     ASSERT_TRUE(WaitShown(win, 600, 400));

@@ -21,19 +21,11 @@
 
 #include "app/effect_preview.h"
 #include "app/event_table.h"
-#include "app/history_list.h"
 #include "app/main_window.h"
 #include "app/particle_tab.h"
 #include "app/prompts.h"
-#include "engine/attribute_names.h"
-#include "engine/engine_state.h"
-#include "platform/clock.h"
-#include "platform/resources.h"
-#include "resources/resource_table.h"
+#include "support/main_window_fixture.h"
 #include "support/private_display.h"
-#include "support/session_rig.h"
-#include "support/temp_folder.h"
-#include "support/tree_mirror.h"
 #include "support/window_shot.h"
 #include "support/wx_test.h"
 
@@ -41,95 +33,16 @@ namespace {
 
 using C = ParticleControl;
 
-class ParticleTabGuiTest : public ::testing::Test {
+class ParticleTabGuiTest : public LibraryWindowTest {
 protected:
-    void SetUp() override {
-        folder_ = std::make_unique<TempWorkingFolder>("ve_particletab");
-        ASSERT_TRUE(folder_->ok());
-        RegisterResources(EmbeddedResourceTable());
-        static const bool handlers = (wxInitAllImageHandlers(), true);
-        (void)handlers;
-        BuildAttributeNames();
-        asserts_ = WxTestAssertCount();
-        SetSystemClock(&clock);
-        clock.Set(10000);
-        SetPrompts(&prompts);
-    }
-    void TearDown() override {
-        ResetEventTrace();
-        if (win) {
-            EXPECT_TRUE(TreeMirrorsLibrary(win->librarytree, *f.lib));
-            win->Destroy();
-            PumpEvents();
-        }
-        ResetPrompts();
-        EXPECT_EQ(WxTestAssertCount(), asserts_) << "wx asserted";
-        SetSystemClock(nullptr);
-        ResetEngineState();
-        ResetAttributeNames();
-        ClearResources();
-        folder_.reset();
-    }
+    ParticleTabGuiTest() : LibraryWindowTest("ve_particletab") {}
 
     // The window with the fixture library open on the "Particle" page, shown.
-    void Open() {
-        win = new MainWindow(nullptr, wxID_ANY, wxEmptyString);
-        win->PreviewPane->timer.Start(60000);
-        win->settings.autoplay = 0;
-        win->autoplaytimer->Stop();
-        ReplaceLibrary(win->session, f.lib);
-        win->SetSize(1100, 800);
-        win->propertiesNotebook->SetSelection(1);
-        win->Show();
-        ASSERT_TRUE(WaitShown(win, 800, 600));
-    }
-    void Select(TreeItemId item) {
-        win->EffectsLibTree->SelectItem(WxLibraryTree::Wx(item));
-        PumpEvents();
-    }
+    void Open() { LibraryWindowTest::Open(1); }
     wxWindow* Control(C c) { return ParticleTabWindow(*win, c); }
-    // A user's change of a control: its new state, then its event.
-    void Tick(wxCheckBox* box, bool on) {
-        box->SetValue(on);
-        wxCommandEvent e(wxEVT_CHECKBOX, box->GetId());
-        e.SetInt(on);
-        e.SetEventObject(box);
-        box->GetEventHandler()->ProcessEvent(e);
-        PumpEvents(1);
-    }
-    void Click(wxButton* button) {
-        wxCommandEvent e(wxEVT_BUTTON, button->GetId());
-        e.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(e);
-        PumpEvents(1);
-    }
-    void Type(wxTextCtrl* field, const char* text) {
-        field->SetValue(text);  // raises the change event as typing does
-        PumpEvents(1);
-    }
-    void Slide(wxSlider* slider, int value) {
-        slider->SetValue(value);
-        wxScrollEvent e(wxEVT_SCROLL_THUMBTRACK, slider->GetId(), value);
-        e.SetEventObject(slider);
-        slider->GetEventHandler()->ProcessEvent(e);
-        PumpEvents(1);
-    }
-    std::vector<std::string> Rows() const {
-        std::vector<std::string> rows;
-        for (long i = 0; i < win->h_historylist->GetItemCount(); ++i)
-            rows.push_back(win->h_historylist->GetItemText(i).utf8_string());
-        return rows;
-    }
     const veEmitter& Playing(size_t index) const {
         return *static_cast<const veEmitter*>(win->PreviewPane->effect->children.at(index));
     }
-
-    std::unique_ptr<TempWorkingFolder> folder_;
-    int asserts_ = 0;
-    FakeClock clock;
-    ScriptedPrompts prompts;
-    FixtureLibrary f;
-    MainWindow* win = nullptr;
 };
 
 TEST_F(ParticleTabGuiTest, TheControlsAsLaidOut) {

@@ -17,15 +17,11 @@
 #include "app/main_window.h"
 #include "app/menu_tables.h"
 #include "app/preview_commands.h"
-#include "app/process_exit.h"
 #include "app/prompts.h"
 #include "app/startup.h"
-#include "engine/engine_state.h"
 #include "engine/particle_manager.h"
-#include "platform/resources.h"
-#include "resources/resource_table.h"
+#include "support/main_window_fixture.h"
 #include "support/private_display.h"
-#include "support/temp_folder.h"
 #include "support/window_shot.h"
 #include "support/wx_test.h"
 
@@ -33,60 +29,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<int>& ExitCalls() {
-    static std::vector<int> calls;
-    return calls;
-}
-void RecordExit(int code) { ExitCalls().push_back(code); }
-
 // Each test runs in a fresh working folder, where the window keeps "config.ini".
-class PreviewMenuGuiTest : public ::testing::Test {
+class PreviewMenuGuiTest : public MainWindowTest {
 protected:
+    PreviewMenuGuiTest() : MainWindowTest("ve_prevmenu") {}
     void SetUp() override {
-        folder_ = std::make_unique<TempWorkingFolder>("ve_prevmenu");
-        ASSERT_TRUE(folder_->ok());
-        RegisterResources(EmbeddedResourceTable());
+        MainWindowTest::SetUp();
         ASSERT_TRUE(BuildStartupValues());  // the checker tile and the developer list
-        static const bool handlers = (wxInitAllImageHandlers(), true);
-        (void)handlers;
-        asserts_ = WxTestAssertCount();
-        SetExitFunction(RecordExit);
-        ExitCalls().clear();
-        SetPrompts(&prompts_);
     }
     void TearDown() override {
-        if (win_) {
-            win_->Destroy();
-            PumpEvents();
-        }
-        ResetPrompts();
-        ResetExitFunction();
-        EXPECT_EQ(WxTestAssertCount(), asserts_) << "wx asserted";
-        folder_.reset();
+        MainWindowTest::TearDown();
         ResetStartupValues();
-        ResetEngineState();
-        ClearResources();
     }
 
-    MainWindow* Open() {
-        win_ = new MainWindow(nullptr, wxID_ANY, wxEmptyString);
-        // A minute between passes: the tests draw when they choose.
-        win_->PreviewPane->timer.Start(60000);
-        return win_;
-    }
-    MainWindow* Show() {
-        MainWindow* win = Open();
+    void Open() { NewWindow(); }
+    void Show() {
+        Open();
         win->SetSize(1024, 768);
         win->Show();
         EXPECT_TRUE(WaitShown(win, 600, 400));
         PumpEvents(5);
-        return win;
-    }
-    // Closes the window as the user does; the shut-down destroys it.
-    void Close() {
-        win_->Close();
-        win_ = nullptr;
-        PumpEvents();
     }
 
     // The checked items of a group.
@@ -94,23 +56,18 @@ protected:
     std::vector<int> Checked(const std::array<int, N>& group) const {
         std::vector<int> out;
         for (int id : group)
-            if (win_->GetMenuBar()->IsChecked(id)) out.push_back(id);
+            if (win->GetMenuBar()->IsChecked(id)) out.push_back(id);
         return out;
     }
-
-    std::unique_ptr<TempWorkingFolder> folder_;
-    ScriptedPrompts prompts_;
-    int asserts_ = 0;
-    MainWindow* win_ = nullptr;
 };
 
 TEST_F(PreviewMenuGuiTest, ChoicesAreKeptInConfigForTheNextStart) {
-    MainWindow* win = Open();
+    Open();
     for (int id : {CmdId::Bg75Grey, CmdId::BgCheckered, CmdId::Zoom200, CmdId::Ups120, CmdId::Autoplay2s})
         win->ProcessCommand(id);
     EXPECT_EQ(Checked(kBackgroundIds), std::vector<int>{CmdId::BgCheckered});
     Close();
-    EXPECT_EQ(ExitCalls(), std::vector<int>{0});
+    EXPECT_EQ(Exits(), std::vector<int>{0});
 
     tAppSettings stored;
     ASSERT_EQ(stored.LoadConfig("config.ini"), 1);
@@ -120,7 +77,7 @@ TEST_F(PreviewMenuGuiTest, ChoicesAreKeptInConfigForTheNextStart) {
     EXPECT_EQ(stored.updatefrequency, 120);
     EXPECT_EQ(stored.autoplay, 2000);
 
-    win = Open();
+    Open();
     EXPECT_EQ(Checked(kBackgroundIds), std::vector<int>{CmdId::BgCheckered});
     EXPECT_EQ(Checked(kZoomIds), std::vector<int>{CmdId::Zoom200});
     EXPECT_EQ(Checked(kUpsIds), std::vector<int>{CmdId::Ups120});
@@ -134,29 +91,29 @@ TEST_F(PreviewMenuGuiTest, ChoicesAreKeptInConfigForTheNextStart) {
     // A plain shade chosen this time comes back checked alone.
     win->ProcessCommand(CmdId::Bg25Grey);
     Close();
-    win = Open();
+    Open();
     EXPECT_EQ(Checked(kBackgroundIds), std::vector<int>{CmdId::Bg25Grey});
     EXPECT_EQ(win->PreviewPane->usechecker, 0);
     EXPECT_EQ(win->PreviewPane->clsblue, 64);
 }
 
 TEST_F(PreviewMenuGuiTest, AboutAndHelpGoThroughThePrompts) {
-    MainWindow* win = Open();
+    Open();
     win->ProcessCommand(CmdId::About);
     win->ProcessCommand(CmdId::Help);
-    ASSERT_EQ(prompts_.asked.size(), 2u);
-    EXPECT_EQ(prompts_.asked[0].kind, ScriptedPrompts::Kind::About);
-    EXPECT_EQ(prompts_.about.name, "Vantorel Editor");
-    EXPECT_EQ(prompts_.about.version, "v1.34");
-    EXPECT_EQ(prompts_.about.developers, DeveloperNames());
-    EXPECT_FALSE(prompts_.about.developers.empty());
-    EXPECT_EQ(prompts_.asked[1].kind, ScriptedPrompts::Kind::Url);
-    EXPECT_TRUE(prompts_.asked[1].text.starts_with("https://")) << prompts_.asked[1].text;
+    ASSERT_EQ(prompts.asked.size(), 2u);
+    EXPECT_EQ(prompts.asked[0].kind, ScriptedPrompts::Kind::About);
+    EXPECT_EQ(prompts.about.name, "Vantorel Editor");
+    EXPECT_EQ(prompts.about.version, "v1.34");
+    EXPECT_EQ(prompts.about.developers, DeveloperNames());
+    EXPECT_FALSE(prompts.about.developers.empty());
+    EXPECT_EQ(prompts.asked[1].kind, ScriptedPrompts::Kind::Url);
+    EXPECT_TRUE(prompts.asked[1].text.starts_with("https://")) << prompts.asked[1].text;
 }
 
 TEST_F(PreviewMenuGuiTest, CreateIconReadsThePreviewAndShowsItInTheTree) {
     if (!InPrivateDisplay()) return;
-    MainWindow* win = Show();
+    Show();
     win->ProcessCommand(CmdId::AddEffect);
     ASSERT_NE(win->ef, nullptr);
     const tEffectPtr effect = win->ef;
@@ -187,7 +144,7 @@ TEST_F(PreviewMenuGuiTest, CreateIconReadsThePreviewAndShowsItInTheTree) {
 
 TEST_F(PreviewMenuGuiTest, ScreenshotOfTheCheckeredBackgroundAtDoubleZoom) {
     if (!InPrivateDisplay()) return;
-    MainWindow* win = Show();
+    Show();
     win->ProcessCommand(CmdId::AddEffect);
     win->ProcessCommand(CmdId::BgCheckered);
     win->ProcessCommand(CmdId::Zoom200);

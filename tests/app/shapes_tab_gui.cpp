@@ -29,14 +29,9 @@
 #include "app/startup.h"
 #include "document/anim_shape_file.h"
 #include "document/working_file.h"
-#include "engine/engine_state.h"
-#include "platform/clock.h"
 #include "platform/resources.h"
-#include "resources/resource_table.h"
+#include "support/main_window_fixture.h"
 #include "support/private_display.h"
-#include "support/session_rig.h"
-#include "support/temp_folder.h"
-#include "support/tree_mirror.h"
 #include "support/window_shot.h"
 #include "support/wx_test.h"
 
@@ -75,53 +70,33 @@ bool Near(const wxColour& a, uint32_t argb) {
     return std::abs(a.Red() - r) + std::abs(a.Green() - g) + std::abs(a.Blue() - b) <= 12;
 }
 
-class ShapesTabGuiTest : public ::testing::Test {
+class ShapesTabGuiTest : public LibraryWindowTest {
 protected:
+    ShapesTabGuiTest() : LibraryWindowTest("ve_shapestab") {}
     void SetUp() override {
-        folder_ = std::make_unique<TempWorkingFolder>("ve_shapestab");
-        ASSERT_TRUE(folder_->ok());
-        RegisterResources(EmbeddedResourceTable());
-        static const bool handlers = (wxInitAllImageHandlers(), true);
-        (void)handlers;
+        LibraryWindowTest::SetUp();
         ASSERT_TRUE(BuildStartupValues());
-        asserts_ = WxTestAssertCount();
-        SetSystemClock(&clock);
-        clock.Set(10000);
-        SetPrompts(&prompts);
         ConnectDocumentMessages();
         ASSERT_TRUE(CreateWorkingFile());
-        win = new MainWindow(nullptr, wxID_ANY, wxEmptyString);
-        win->PreviewPane->timer.Stop();
+        NewWindow();
         win->PreviewPane->statustimer.Stop();
         win->autosavetimer->Stop();
         win->settings.importoption = "FULLCOLOUR";
     }
     void TearDown() override {
-        if (opened_) {
-            EXPECT_TRUE(TreeMirrorsLibrary(win->librarytree, *f.lib));
-        }
         for (wxWindow* w : wxTopLevelWindows)
             if (dynamic_cast<ShapePropertiesBase*>(w)) w->Destroy();
-        win->Destroy();
-        PumpEvents();
-        EXPECT_EQ(WxTestAssertCount(), asserts_) << "wx asserted";
+        LibraryWindowTest::TearDown();
         SetDocumentMessages(nullptr);
-        ResetPrompts();
-        SetSystemClock(nullptr);
         ResetStartupValues();
-        ResetEngineState();
-        ClearResources();
-        folder_.reset();
     }
 
     // The fixture library, with wx image lists, in the window.
     void Open() {
         win->BuildImageLists(*f.lib);
-        ReplaceLibrary(win->session, f.lib);
+        OpenLibrary();
         win->BuildShapeList();
-        opened_ = true;
     }
-    void Select(TreeItemId item) { win->EffectsLibTree->SelectItem(WxLibraryTree::Wx(item)); }
     std::string File(const std::string& name) { return (folder_->path() / name).string(); }
     void Choose(const std::vector<std::string>& paths) {
         FileAnswer a;
@@ -147,14 +122,6 @@ protected:
         win->s_shapelist->GetItem(info);
         return win->s_shapelist->GetImageList(wxIMAGE_LIST_NORMAL)->GetBitmap(info.GetImage()).ConvertToImage();
     }
-
-    std::unique_ptr<TempWorkingFolder> folder_;
-    int asserts_ = 0;
-    bool opened_ = false;
-    FakeClock clock;
-    ScriptedPrompts prompts;
-    FixtureLibrary f;
-    MainWindow* win = nullptr;
 };
 
 TEST_F(ShapesTabGuiTest, ImportedShapesShowInTheListAndTheTree) {
