@@ -277,16 +277,19 @@ TEST_F(FileCommandsTest, ShutDownQuestionSavesThroughTheOneSave) {
         std::string name;
         std::vector<PromptAnswer> answers;
         std::vector<FileAnswer> files;
-        bool asks, ends;
+        bool asks, ends, told;
         const char* written;  // "" when nothing
     } cases[] = {
-        {"nothing in the library", false, 1, "", {}, {}, false, true, ""},
-        {"no unsaved changes", true, 0, "", {}, {}, false, true, ""},
-        {"No discards", true, 1, "", {PromptAnswer::No}, {}, true, true, ""},
-        {"Cancel stays", true, 1, "", {PromptAnswer::Cancel}, {}, true, false, ""},
-        {"Yes, dialog cancelled, stays", true, 1, "Untitled", {PromptAnswer::Yes}, {}, true, false, ""},
-        {"Yes, dialog answered", true, 1, "Untitled", {PromptAnswer::Yes}, {{true, Path("quit"), 1}}, true, true, "quit.zip"},
-        {"Yes, own file", true, 1, "own.eff", {PromptAnswer::Yes}, {}, true, true, "own.eff"},
+        {"nothing in the library", false, 1, "", {}, {}, false, true, false, ""},
+        {"no unsaved changes", true, 0, "", {}, {}, false, true, false, ""},
+        {"No discards", true, 1, "", {PromptAnswer::No}, {}, true, true, false, ""},
+        {"Cancel stays", true, 1, "", {PromptAnswer::Cancel}, {}, true, false, false, ""},
+        {"Yes, dialog cancelled, stays", true, 1, "Untitled", {PromptAnswer::Yes}, {}, true, false, false, ""},
+        {"Yes, dialog answered", true, 1, "Untitled", {PromptAnswer::Yes}, {{true, Path("quit"), 1}}, true, true, false,
+         "quit.zip"},
+        {"Yes, own file", true, 1, "own.eff", {PromptAnswer::Yes}, {}, true, true, false, "own.eff"},
+        {"Yes, own file cannot be written, stays", true, 1, "no such folder/own.eff", {PromptAnswer::Yes}, {}, true,
+         false, true, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -295,7 +298,8 @@ TEST_F(FileCommandsTest, ShutDownQuestionSavesThroughTheOneSave) {
         prompts.asked.clear();
         prompts.answers.assign(c.answers.begin(), c.answers.end());
         prompts.files.assign(c.files.begin(), c.files.end());
-        s.effectslib->name = c.name == "own.eff" ? Path(c.name) : c.name;
+        const std::string name = c.name.ends_with(".eff") ? Path(c.name) : c.name;
+        s.effectslib->name = name;
         s.dirty = c.dirty;
         EXPECT_EQ(AskSaveBeforeShutDown(files), c.ends);
         const auto questions = Asked(Kind::Question);
@@ -304,6 +308,7 @@ TEST_F(FileCommandsTest, ShutDownQuestionSavesThroughTheOneSave) {
             EXPECT_EQ(questions[0].text, "Save current effects file first?");
             EXPECT_EQ(questions[0].caption, "Please Confirm");
         }
+        EXPECT_EQ(Asked(Kind::Message).size(), c.told ? 1u : 0u);
         if (*c.written) {
             EXPECT_TRUE(fs::exists(Path(c.written)));
             EXPECT_EQ(s.effectslib->name, Path(c.written));
@@ -311,6 +316,7 @@ TEST_F(FileCommandsTest, ShutDownQuestionSavesThroughTheOneSave) {
             fs::remove(Path(c.written));
         } else {
             EXPECT_EQ(s.dirty, c.dirty);
+            EXPECT_EQ(s.effectslib->name, name);
         }
     }
 }
