@@ -378,10 +378,26 @@ TEST_F(PreviewCommandsTest, AutoplayTimerAndIconizeRestartTheSelectedEffect) {
 TEST_F(PreviewCommandsTest, AutoSaveWritesOnlyWhenSwitchedOnAndThereIsAnEffect) {
     TempWorkingFolder dir("ve_autosave");
     ASSERT_TRUE(dir.ok());
-    EXPECT_FALSE(onAutoSave(s, 0));
-    EXPECT_FALSE(fs::exists("tmp"));
-    EXPECT_TRUE(onAutoSave(s, 1));
-    EXPECT_TRUE(fs::exists("tmp/auotsave.eff"));
+    const LibraryItemList all = f.lib->effects;
+    const struct {
+        const char* what;
+        int autosave;
+        LibraryItemList entries;
+        bool writes;
+    } cases[] = {
+        {"switched off", 0, all, false},
+        {"only a folder of effects", 1, {f.weather}, false},
+        {"empty library", 1, {}, false},
+        {"switched on with an effect", 1, all, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.lib->effects = c.entries;
+        EXPECT_EQ(onAutoSave(s, c.autosave), c.writes);
+        EXPECT_EQ(fs::exists("tmp/auotsave.eff"), c.writes);
+        if (!c.writes) EXPECT_FALSE(fs::exists("tmp"));
+    }
+    f.lib->effects = all;
 }
 
 }  // namespace
