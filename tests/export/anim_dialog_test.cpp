@@ -429,6 +429,14 @@ TEST_F(AnimDialogTest, SeedLoopAndSeamlessNeedAnotherPreRender) {
     dialog_.OnSeamless();
     EXPECT_TRUE(form().autofitEnabled);
     EXPECT_EQ(pm().NormalRender, 1);
+
+    // Opening with Seamless stored greys Auto Fit as the tick does.
+    fx_->SetSeamless(1);
+    OpenBusy(4);
+    EXPECT_FALSE(form().autofitEnabled);
+    fx_->SetSeamless(0);
+    OpenBusy(4);
+    EXPECT_TRUE(form().autofitEnabled);
 }
 
 TEST_F(AnimDialogTest, AutoFitShowsTheBiggestFrameOrSaysItCannot) {
