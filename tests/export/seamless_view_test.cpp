@@ -1,5 +1,6 @@
 // The rendered-animation preview's playback and drawing, and the extra
 // settings' clicks, without a window.
+#include <algorithm>
 #include <vector>
 
 #include "anim_test_rig.h"
@@ -24,7 +25,7 @@ protected:
     void SetUp() override { SetCurrentRenderer(&rec_); }
     void TearDown() override { SetCurrentRenderer(nullptr); }
     RendererImagePtr Frames(int n) {
-        Pixmap strip(30 * n, 20);
+        Pixmap strip(30 * std::max(n, 1), 20);
         strip.Clear(0xFF336699);
         return RendererImage::LoadAnim(strip, 30, 20, 0, n);
     }
@@ -66,12 +67,17 @@ TEST_F(SeamlessCanvasTest, SeamlessTilesFromTheTopLeftOtherwiseOnceCentred) {
     EXPECT_EQ(once.scale_x, 1);
     EXPECT_EQ(once.rotation, 0);
 
-    // Nothing to show: only the clear.
-    rec_.draws.clear();
-    canvas_.anim = nullptr;
-    canvas_.render();
-    ASSERT_EQ(rec_.draws.size(), 1u);
-    EXPECT_EQ(rec_.draws[0].kind, RecordedDraw::Cls);
+    // Nothing to show, no image or a strip cut into no frames: only the clear.
+    for (int seamless : {0, 1}) {
+        for (const RendererImagePtr& none : {RendererImagePtr(), Frames(0)}) {
+            rec_.draws.clear();
+            canvas_.seamless = seamless;
+            canvas_.anim = none;
+            canvas_.render();
+            ASSERT_EQ(rec_.draws.size(), 1u);
+            EXPECT_EQ(rec_.draws[0].kind, RecordedDraw::Cls);
+        }
+    }
 }
 
 TEST_F(AnimTest, ExtraSettingsFlipAtOnceAndTwoClicksRestore) {
