@@ -109,6 +109,8 @@ void BM_EngineUpdate(benchmark::State& state) {
     state.counters["ns_per_particle_update"] = particle_updates > 0 ? nanoseconds / particle_updates : 0;
     state.counters["allocs_per_update"] = double(allocs) / double(state.iterations());
     state.counters["bytes_per_pooled_particle"] = double(sizeof(veParticle));
+    // The part of each pooled particle an update reads.
+    state.counters["bytes_read_per_particle"] = double(kParticleReadEnd - kParticleReadBegin);
     state.SetLabel(mode == 0 ? "compiled" : "live");
 }
 

@@ -81,60 +81,25 @@ public:
     veEntity& operator=(const veEntity& other);
     virtual ~veEntity();
 
-    // --- fields the update of every entity reads, together for the cache ----
-    float x = 0, y = 0;
-    float oldx = 0, oldy = 0;
-    float wx = 0, wy = 0;
-    float oldwx = 0, oldwy = 0;
-    float z = 1;
-    float oldz = 1;
-    int relative = 1;
-    float speed = 0;
-    float basespeed = 0;
-    float UpdateSpeed = 1;
-    float direction = 0;
-    int directionlocked = 0;
-    float pixelspersecond = 0;
-    veVector2 speedvec;
-    float weight = 0;
-    float gravity = 0;
-    float baseweight = 0;
-    float angle = 0;
-    float oldangle = 0;
-    float relativeangle = 0;
-    float oldrelativeangle = 0;
-    float scalex = 1, scaley = 1;
-    float oldscalex = 1, oldscaley = 1;
-    float width = 0, height = 0;
-    int red = 255, green = 255, blue = 255;
-    float alpha = 1;
-    float framerate = 1;
-    float currentframe = 0;
-    float oldcurrentframe = 0;
-    int animating = 0;
-    int animateonce = 0;
-    float dob = 0;
-    float age = 0;
-    float rptageA = 0, rptageC = 0;
-    int acycles = 0, ccycles = 0;
-    int dead = 0;       // 0 alive, 1 dying, 2 asked to die at the next update
-    int lifetime = 0;
-    int AABB_Calculate = 1;
-    float Collision_xmin = 0, Collision_ymin = 0, Collision_xmax = 0, Collision_ymax = 0;
-    float AABB_xmin = 0, AABB_ymin = 0, AABB_xmax = 0, AABB_ymax = 0;
-    float AABB_MaxWidth = 0, AABB_MaxHeight = 0, AABB_MinWidth = 0, AABB_MinHeight = 0;
-    int Radius_Calculate = 1;
-    float Image_Radius = 0;
-    float Entity_Radius = 0;
-    float Image_Diameter = 0;
-    int handlex = 0, handley = 0;
-    int autocenter = 1;
-    std::shared_ptr<TAnimImage> avatar;
-    veEntity* parent = nullptr;      // back-link, not owning
-    veEntity* rootparent = nullptr;  // back-link, not owning
-    veChildList children;
-    veMatrix2 matrix = veMatrix2::Identity();
-    veVector2 rotvec;
+    // --- fields the per-update path leaves alone ---------------------------
+    std::string name;
+    veMatrix2 spawnmatrix = veMatrix2::Identity();
+    veVector2 gravvec;
+    int r = 0, g = 0, b = 0;
+    int oldred = 255, oldgreen = 255, oldblue = 255;
+    float oldweight = 0;
+    float sizex = 1, sizey = 1;
+    float oldcs = 0;
+    float frameoffset = 0;
+    int animaction = 0;
+    int oktorender = 1;
+    float oldage = 0;
+    int destroyed = 0;
+    float timediff = 0;
+    int childcount = 0;
+    int blendmode = 3;
+    float oldalpha = 0;
+    int runchildren = 0;
 
     // --- update family -------------------------------------------------------
     virtual void Update();
@@ -258,13 +223,13 @@ public:
 
     // This entity as a particle, or null (cheaper than a dynamic cast).
     virtual veParticle* AsParticle() { return nullptr; }
+    // The same without a virtual call (the particle is a veParticle).
+    bool IsParticle() const { return isparticle_; }
 
     static float TweenValues(float oldvalue, float current, float tween) {
         return (current - oldvalue) * tween + oldvalue;
     }
 
-    // This entity's place in its parent's list (not part of the entity's values).
-    veChildLink link;
 
 protected:
     // The part of Update before the bounds: movement, the place in the world
@@ -304,32 +269,80 @@ private:
     std::shared_ptr<veEntity> Unlink(veEntity* e);
     void ReleaseAllChildren();
 
+public:
+    // --- fields a particle's update reads ------------------------------------
+    // Last, so that they and the particle's own fields that follow them lie in
+    // one run of memory (see the walk in particle_control.cpp).
+    // This entity's place in its parent's list (not part of the entity's values).
+    veChildLink link;
+
+    float x = 0, y = 0;
+    float oldx = 0, oldy = 0;
+    float wx = 0, wy = 0;
+    float oldwx = 0, oldwy = 0;
+    float z = 1;
+    float oldz = 1;
+    int relative = 1;
+    float speed = 0;
+    float basespeed = 0;
+    float UpdateSpeed = 1;
+    float direction = 0;
+    int directionlocked = 0;
+    float pixelspersecond = 0;
+    veVector2 speedvec;
+    float weight = 0;
+    float gravity = 0;
+    float baseweight = 0;
+    float angle = 0;
+    float oldangle = 0;
+    float relativeangle = 0;
+    float oldrelativeangle = 0;
+    float scalex = 1, scaley = 1;
+    float oldscalex = 1, oldscaley = 1;
+    float width = 0, height = 0;
+    int red = 255, green = 255, blue = 255;
+    float alpha = 1;
+    float framerate = 1;
+    float currentframe = 0;
+    float oldcurrentframe = 0;
+    int animating = 0;
+    int animateonce = 0;
+    float dob = 0;
+    float age = 0;
+    float rptageA = 0, rptageC = 0;
+    int acycles = 0, ccycles = 0;
+    int dead = 0;       // 0 alive, 1 dying, 2 asked to die at the next update
+    int lifetime = 0;
+    int AABB_Calculate = 1;
+    float Collision_xmin = 0, Collision_ymin = 0, Collision_xmax = 0, Collision_ymax = 0;
+    float AABB_xmin = 0, AABB_ymin = 0, AABB_xmax = 0, AABB_ymax = 0;
+    float AABB_MaxWidth = 0, AABB_MaxHeight = 0, AABB_MinWidth = 0, AABB_MinHeight = 0;
+    int Radius_Calculate = 1;
+    float Image_Radius = 0;
+    float Entity_Radius = 0;
+    float Image_Diameter = 0;
+    int handlex = 0, handley = 0;
+    int autocenter = 1;
+    std::shared_ptr<TAnimImage> avatar;
+    veEntity* parent = nullptr;      // back-link, not owning
+    veEntity* rootparent = nullptr;  // back-link, not owning
+    veChildList children;
+    veMatrix2 matrix = veMatrix2::Identity();
+    veVector2 rotvec;
+
+private:
     // Sine and cosine of the direction last moved along, keyed by its bits:
     // a particle's direction seldom changes from one update to the next.
     std::uint32_t trigdirection_ = 0;
     bool trigvalid_ = false;
-    double trigsin_ = 0, trigcos_ = 0;
 
-public:
-    // --- fields the per-update path leaves alone ---------------------------
-    std::string name;
-    veMatrix2 spawnmatrix = veMatrix2::Identity();
-    veVector2 gravvec;
-    int r = 0, g = 0, b = 0;
-    int oldred = 255, oldgreen = 255, oldblue = 255;
-    float oldweight = 0;
-    float sizex = 1, sizey = 1;
-    float oldcs = 0;
-    float frameoffset = 0;
-    int animaction = 0;
-    int oktorender = 1;
-    float oldage = 0;
-    int destroyed = 0;
-    float timediff = 0;
-    int childcount = 0;
-    int blendmode = 3;
-    float oldalpha = 0;
-    int runchildren = 0;
+protected:
+    // Set by veParticle only: the walk over an emitter's particles tells them
+    // from other children without reading the virtual table.
+    bool isparticle_ = false;
+
+private:
+    double trigsin_ = 0, trigcos_ = 0;
 };
 
 std::shared_ptr<veEntity> CreateEntity();

@@ -60,12 +60,12 @@ private:
 // Final, so that the per-particle update calls its entity steps directly.
 class veParticle final : public veEntity {
 public:
-    veParticle() = default;
+    veParticle() { isparticle_ = true; }
     ~veParticle() override;
     veParticle(const veParticle&) = delete;
     veParticle& operator=(const veParticle&) = delete;
 
-    // Read by every update first.
+    // Read by every update, right after the entity's fields.
     veEmitter* emitter = nullptr;     // back-link: the emitter that spawned it
     veParticleManager* PM = nullptr;  // back-link: the manager whose pool holds it
     float gsizex = 0, gsizey = 0;
@@ -76,6 +76,7 @@ public:
     float randomspeed = 0;
     float emissionangle = 0;
     int releasesingleparticle = 0;
+    // Set by spawning and copies only.
     float weightvariation = 0;
     float scalevariationx = 0, scalevariationy = 0;
     float velvariation = 0;
@@ -112,6 +113,14 @@ private:
     ParticleList* list_ = nullptr;
     bool taken_ = false;
 };
+
+// The bytes a particle's update reads: the entity's fields from its list link
+// on and the particle's own up to those only spawning sets, one run of memory.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+inline constexpr std::size_t kParticleReadBegin = offsetof(veParticle, link);
+inline constexpr std::size_t kParticleReadEnd = offsetof(veParticle, weightvariation);
+#pragma GCC diagnostic pop
 
 inline ParticleList::iterator& ParticleList::iterator::operator++() {
     p_ = p_->list_next_;

@@ -300,24 +300,12 @@ private:
     bool settled_ = false;
 };
 
-// The entity's name, spawn matrix and the other fields no update reads lie
-// between the entity's fields an update reads and the particle's own.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
-constexpr size_t kUnreadBegin = offsetof(veParticle, name);
-constexpr size_t kUnreadEnd = offsetof(veParticle, emitter);
-#pragma GCC diagnostic pop
-
-inline void PrefetchLines(const char* from, const char* to) {
-    for (; from < to; from += 64) __builtin_prefetch(from);
-    __builtin_prefetch(to - 1);
-}
-
 // Asks for the lines of a particle that its update reads.
 inline void PrefetchParticle(const veEntity* e) {
-    const char* base = reinterpret_cast<const char*>(e);
-    PrefetchLines(base, base + kUnreadBegin);
-    PrefetchLines(base + kUnreadEnd, base + sizeof(veParticle));
+    const char* from = reinterpret_cast<const char*>(e) + kParticleReadBegin;
+    const char* to = reinterpret_cast<const char*>(e) + kParticleReadEnd;
+    for (; from < to; from += 64) __builtin_prefetch(from);
+    __builtin_prefetch(to - 1);
 }
 
 // The rest of what every particle of the walk reads alike.
@@ -387,7 +375,7 @@ void veEmitter::WalkParticles(veEffect& E, veParticleManager& M, const Source& s
     ForEachChild([&](veEntity& c) {
         // The next particle's lines are on their way while this one updates.
         if (const veEntity* next = c.link.next) PrefetchParticle(next);
-        veParticle* p = c.AsParticle();
+        veParticle* p = c.IsParticle() ? static_cast<veParticle*>(&c) : nullptr;
         if (p && p->emitter == this && p->parent == this && p->PM == &M && bounds.Usable()) {
             p->UpdateInWalk(walk, plan, src, bounds);
         } else {
