@@ -402,4 +402,21 @@ TEST_F(ExportGuiTest, ExtraSettingsShowTheSettingsAndEachClickFlipsOne) {
     EXPECT_EQ(autoscale, 1);
 }
 
+// The dialog goes with the focus in a field: its lost focus on the way runs
+// no command, neither this dialog's nor its base's.
+TEST_F(ExportGuiTest, ClosingWithAFieldFocusedRunsNoCommand) {
+    if (!InPrivateDisplay()) return;  // the focus must stay in this dialog
+    std::vector<std::string> log;
+    Engine().DebugLog = [&log](const std::string& line) { log.push_back(line); };
+    dialog_->Raise();
+    dialog_->txt_frames->SetFocus();
+    for (int i = 0; i < 100 && wxWindow::FindFocus() != dialog_->txt_frames; ++i) PumpEvents();
+    ASSERT_EQ(wxWindow::FindFocus(), dialog_->txt_frames);
+    dialog_->session->onClose();
+    delete dialog_;  // as the main window's dialog goes at the end of its scope
+    dialog_ = nullptr;
+    PumpEvents();
+    EXPECT_TRUE(log.empty()) << log.front();
+}
+
 }  // namespace
