@@ -36,7 +36,7 @@ protected:
     LibraryTreeGuiTest() : LibraryWindowTest("ve_tree") {}
     void SetUp() override {
         LibraryWindowTest::SetUp();
-        NewWindow();
+        NewQuietWindow();
         win->PreviewPane->statustimer.Stop();
     }
 

@@ -78,7 +78,7 @@ protected:
         ASSERT_TRUE(BuildStartupValues());
         ConnectDocumentMessages();
         ASSERT_TRUE(CreateWorkingFile());
-        NewWindow();
+        NewQuietWindow();
         win->PreviewPane->statustimer.Stop();
         win->autosavetimer->Stop();
         win->settings.importoption = "FULLCOLOUR";

@@ -101,15 +101,20 @@ void LibraryWindowTest::TearDown() {
     SetSystemClock(nullptr);
 }
 
+MainWindow* LibraryWindowTest::NewQuietWindow() {
+    NewWindow();
+    win->settings.autoplay = 0;
+    win->autoplaytimer->Stop();
+    return win;
+}
+
 void LibraryWindowTest::OpenLibrary() {
     ReplaceLibrary(win->session, f.lib);
     opened_ = true;
 }
 
 void LibraryWindowTest::Open(int page) {
-    NewWindow();
-    win->settings.autoplay = 0;
-    win->autoplaytimer->Stop();
+    NewQuietWindow();
     OpenLibrary();
     win->SetSize(1100, 800);
     if (page >= 0) win->propertiesNotebook->SetSelection(size_t(page));

@@ -62,10 +62,13 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // A new window, not shown, that never replays the preview by itself:
+    // autoplay runs on wall-clock time, which a busy machine stretches.
+    MainWindow* NewQuietWindow();
     // The library opened in the window's session.
     void OpenLibrary();
-    // A new window with the library open on a page of the properties
-    // notebook (-1: as it starts), shown at 1100 x 800; no autoplay.
+    // A quiet window with the library open on a page of the properties
+    // notebook (-1: as it starts), shown at 1100 x 800.
     void Open(int page = -1);
     // A click on the item in the tree control.
     void Select(TreeItemId item);
