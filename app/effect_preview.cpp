@@ -28,7 +28,7 @@ std::string PreviewStatusText(int inuse, int unused, int fps, int interval, int 
 }
 
 EffectPreview::EffectPreview(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, Clock& clock)
-    : wxGLCanvas(parent, id, kCanvasGLAttribs, pos, size, wxFULL_REPAINT_ON_RESIZE),
+    : GLCanvasTarget(parent, id, kCanvasGLAttribs, pos, size, wxFULL_REPAINT_ON_RESIZE),
       PreviewState(clock) {
     oninit();
 }
@@ -37,7 +37,6 @@ EffectPreview::~EffectPreview() {
     timer.Stop();
     statustimer.Stop();
     if (HasCapture()) ReleaseMouse();
-    if (GLMax2D().Target() == this) GLMax2D().SetGraphics(nullptr);
     if (pm) pm->ClearAll();
 }
 
@@ -86,9 +85,6 @@ void EffectPreview::OnPaint(wxPaintEvent&) {
     damaged_ = true;
     render();
 }
-
-int EffectPreview::PixelWidth() const { return int(std::lround(GetClientSize().x * GetContentScaleFactor())); }
-int EffectPreview::PixelHeight() const { return int(std::lround(GetClientSize().y * GetContentScaleFactor())); }
 
 bool EffectPreview::MakeCurrent() {
     wxGLContext* context = SharedGLContext(this);
@@ -150,9 +146,7 @@ void EffectPreview::render() {
 }
 
 bool EffectPreview::BeginDrawing() {
-    if (!GLMax2D().SetGraphics(this)) return false;
-    SetCurrentRenderer(&GLMax2D());
-    GLMax2D().SetVirtualResolution(float(cw), float(ch));
+    if (!DrawHere(cw, ch)) return false;
     GLMax2D().SetViewport(0, 0, cw, ch);
     return true;
 }

@@ -4,7 +4,6 @@
 // update periods have passed, the particle manager runs that many fixed
 // steps, and the particles are drawn tweened by the rest of a period. A tick
 // asks for a repaint when the picture changes and the paint runs the pass.
-#include <wx/glcanvas.h>
 #include <wx/timer.h>
 
 #include <memory>
@@ -12,8 +11,8 @@
 
 #include "app/preview_state.h"
 #include "app/tweener.h"
+#include "export/gl_canvas.h"
 #include "platform/clock.h"
-#include "platform/gl_renderer.h"
 #include "platform/renderer.h"
 
 class EditorSession;
@@ -29,7 +28,7 @@ inline constexpr int kAutoplayTimerId = 6130;
 // redraw interval and, with autoplay on, its period in whole seconds.
 std::string PreviewStatusText(int inuse, int unused, int fps, int interval, int autoplay);
 
-class EffectPreview : public wxGLCanvas, public GraphicsTarget, public PreviewState {
+class EffectPreview : public GLCanvasTarget, public PreviewState {
 public:
     // The clock drives the fixed-rate timer; tests pass a fake one.
     EffectPreview(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
@@ -86,9 +85,6 @@ public:
 
     // GraphicsTarget: the shared context on this canvas.
     bool MakeCurrent() override;
-    void Present() override { SwapBuffers(); }
-    int PixelWidth() const override;
-    int PixelHeight() const override;
 
 private:
     void onCaptureLost(wxMouseCaptureLostEvent& event);

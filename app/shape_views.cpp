@@ -219,15 +219,12 @@ void ShapePropertiesBase::onClose(wxCloseEvent&) {
 // Its canvas
 
 ShapePropertiesPreview::ShapePropertiesPreview(ShapePropertiesBase* dialog, wxWindow* parent, wxWindowID id)
-    : wxGLCanvas(parent, id, kCanvasGLAttribs, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE),
+    : GLCanvasTarget(parent, id, kCanvasGLAttribs, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE),
       dialog_(dialog) {
     oninit();
 }
 
-ShapePropertiesPreview::~ShapePropertiesPreview() {
-    timer.Stop();
-    if (GLMax2D().Target() == this) GLMax2D().SetGraphics(nullptr);
-}
+ShapePropertiesPreview::~ShapePropertiesPreview() { timer.Stop(); }
 
 void ShapePropertiesPreview::oninit() {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -238,11 +235,6 @@ void ShapePropertiesPreview::oninit() {
 
 void ShapePropertiesPreview::setBackgroundShade(int v) { clsred = clsgreen = clsblue = v; }
 
-int ShapePropertiesPreview::PixelWidth() const { return int(std::lround(GetClientSize().x * GetContentScaleFactor())); }
-int ShapePropertiesPreview::PixelHeight() const {
-    return int(std::lround(GetClientSize().y * GetContentScaleFactor()));
-}
-
 bool ShapePropertiesPreview::MakeCurrent() {
     wxGLContext* context = SharedGLContext(this);
     return context && context->SetCurrent(*this);
@@ -250,12 +242,7 @@ bool ShapePropertiesPreview::MakeCurrent() {
 
 void ShapePropertiesPreview::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
-    cw = PixelWidth();
-    ch = PixelHeight();
-    if (cw <= 0 || ch <= 0 || !IsShownOnScreen()) return;
-    if (!GLMax2D().SetGraphics(this)) return;
-    SetCurrentRenderer(&GLMax2D());
-    GLMax2D().SetVirtualResolution(float(cw), float(ch));
+    if (!BeginPaintPass(cw, ch)) return;
     GLMax2D().SetViewport(0, 0, cw, ch);
     render();
 }

@@ -3,12 +3,11 @@
 // paints the selected emitter's frame and lets the user drag its handle, and
 // the Shape Properties dialog, which plays a shape's frames on a background.
 #include <wx/dialog.h>
-#include <wx/glcanvas.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
 
 #include "document/editor_session.h"
-#include "platform/gl_renderer.h"
+#include "export/gl_canvas.h"
 
 class wxButton;
 class wxDC;
@@ -86,7 +85,7 @@ private:
 };
 
 // The dialog's OpenGL canvas.
-class ShapePropertiesPreview : public wxGLCanvas, public GraphicsTarget {
+class ShapePropertiesPreview : public GLCanvasTarget {
 public:
     ShapePropertiesPreview(ShapePropertiesBase* dialog, wxWindow* parent, wxWindowID id = wxID_ANY);
     ~ShapePropertiesPreview() override;
@@ -102,9 +101,6 @@ public:
     void onTick(wxTimerEvent& event);
 
     bool MakeCurrent() override;
-    void Present() override { SwapBuffers(); }
-    int PixelWidth() const override;
-    int PixelHeight() const override;
 
 private:
     ShapePropertiesBase* dialog_;

@@ -66,7 +66,7 @@ bool ChooseColour(wxWindow* parent, int& r, int& g, int& b) {
 }
 
 AnimationViewer::AnimationViewer(wxWindow* parent, const AnimGLHost& host)
-    : wxGLCanvas(parent, wxID_ANY, host.attribs, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE),
+    : GLCanvasTarget(parent, wxID_ANY, host.attribs, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE),
       host_(host) {
     oninit();
 }
@@ -74,7 +74,6 @@ AnimationViewer::AnimationViewer(wxWindow* parent, const AnimGLHost& host)
 AnimationViewer::~AnimationViewer() {
     timer.Stop();
     if (HasCapture()) ReleaseMouse();
-    if (GLMax2D().Target() == this) GLMax2D().SetGraphics(nullptr);
     delete popmenu;
 }
 
@@ -125,9 +124,6 @@ void AnimationViewer::oninit() {
     MakeCurrent();
 }
 
-int AnimationViewer::PixelWidth() const { return int(std::lround(GetClientSize().x * GetContentScaleFactor())); }
-int AnimationViewer::PixelHeight() const { return int(std::lround(GetClientSize().y * GetContentScaleFactor())); }
-
 bool AnimationViewer::MakeCurrent() {
     wxGLContext* context = host_.context ? host_.context(this) : nullptr;
     // A canvas not yet on screen has no window to make current on.
@@ -136,13 +132,8 @@ bool AnimationViewer::MakeCurrent() {
 
 void AnimationViewer::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
-    cw = PixelWidth();
-    ch = PixelHeight();
-    if (cw <= 0 || ch <= 0 || !IsShownOnScreen()) return;
-    if (!GLMax2D().SetGraphics(this)) return;
-    SetCurrentRenderer(&GLMax2D());
+    if (!BeginPaintPass(cw, ch)) return;
     if (pm) pm->SetScreenSize(cw, ch);
-    GLMax2D().SetVirtualResolution(float(cw), float(ch));
     if (canvaswidth == 0 || canvasheight == 0) {
         SetCanvasSize();
         Changed();

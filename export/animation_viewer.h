@@ -3,13 +3,12 @@
 // on a 30 ms timer, drags the effect with the left button and offers the
 // background colours on a right-click menu. Its state and drawing are
 // AnimViewerState's; this class adds the window, the timer and the menu.
-#include <wx/glcanvas.h>
 #include <wx/timer.h>
 
 #include <functional>
 
 #include "export/anim_session.h"
-#include "platform/gl_renderer.h"
+#include "export/gl_canvas.h"
 
 class SeamlessPreview;
 class wxDialog;
@@ -54,7 +53,7 @@ enum : int {
 
 inline constexpr int kPlaybackInterval = 30;  // ms between played frames
 
-class AnimationViewer : public wxGLCanvas, public GraphicsTarget, public AnimViewerState {
+class AnimationViewer : public GLCanvasTarget, public AnimViewerState {
 public:
     AnimationViewer(wxWindow* parent, const AnimGLHost& host);
     ~AnimationViewer() override;
@@ -90,9 +89,6 @@ public:
 
     // GraphicsTarget: the shared context on this canvas.
     bool MakeCurrent() override;
-    void Present() override { SwapBuffers(); }
-    int PixelWidth() const override;
-    int PixelHeight() const override;
 
 private:
     void onCaptureLost(wxMouseCaptureLostEvent& event);

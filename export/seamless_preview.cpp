@@ -6,15 +6,12 @@
 #include <cmath>
 
 SeamlessCanvas::SeamlessCanvas(wxWindow* parent, const AnimGLHost& host)
-    : wxGLCanvas(parent, wxID_ANY, host.attribs, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE),
+    : GLCanvasTarget(parent, wxID_ANY, host.attribs, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE),
       host_(host) {
     OnInit();
 }
 
-SeamlessCanvas::~SeamlessCanvas() {
-    timer.Stop();
-    if (GLMax2D().Target() == this) GLMax2D().SetGraphics(nullptr);
-}
+SeamlessCanvas::~SeamlessCanvas() { timer.Stop(); }
 
 void SeamlessCanvas::OnInit() {
     // Every pixel is painted by the render pass.
@@ -26,9 +23,6 @@ void SeamlessCanvas::OnInit() {
     Bind(wxEVT_SIZE, &SeamlessCanvas::OnSize, this);
     MakeCurrent();
 }
-
-int SeamlessCanvas::PixelWidth() const { return int(std::lround(GetClientSize().x * GetContentScaleFactor())); }
-int SeamlessCanvas::PixelHeight() const { return int(std::lround(GetClientSize().y * GetContentScaleFactor())); }
 
 bool SeamlessCanvas::MakeCurrent() {
     wxGLContext* context = host_.context ? host_.context(this) : nullptr;
@@ -46,12 +40,7 @@ void SeamlessCanvas::OnSize(wxSizeEvent& event) {
 
 void SeamlessCanvas::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
-    cw = PixelWidth();
-    ch = PixelHeight();
-    if (cw <= 0 || ch <= 0 || !IsShownOnScreen()) return;
-    if (!GLMax2D().SetGraphics(this)) return;
-    SetCurrentRenderer(&GLMax2D());
-    GLMax2D().SetVirtualResolution(float(cw), float(ch));
+    if (!BeginPaintPass(cw, ch)) return;
     GLMax2D().SetViewport(0, 0, cw, ch);
     if (anim) render();
 }

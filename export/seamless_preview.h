@@ -3,12 +3,11 @@
 // the animation the export rendered into memory, tiled over the whole canvas
 // when it is seamless so that the user can see whether its edges join.
 #include <wx/dialog.h>
-#include <wx/glcanvas.h>
 #include <wx/timer.h>
 
 #include "export/animation_viewer.h"
+#include "export/gl_canvas.h"
 #include "export/seamless_view.h"
-#include "platform/gl_renderer.h"
 
 class wxBoxSizer;
 
@@ -16,7 +15,7 @@ inline constexpr const char* kSeamlessPreviewTitle = "Preview";
 inline constexpr int kSeamlessPreviewDialogWidth = 706, kSeamlessPreviewDialogHeight = 490;
 inline constexpr int kSeamlessRepaintInterval = 1;  // ms
 
-class SeamlessCanvas : public wxGLCanvas, public GraphicsTarget, public SeamlessCanvasState {
+class SeamlessCanvas : public GLCanvasTarget, public SeamlessCanvasState {
 public:
     SeamlessCanvas(wxWindow* parent, const AnimGLHost& host);
     ~SeamlessCanvas() override;
@@ -29,9 +28,6 @@ public:
     virtual void OnSize(wxSizeEvent& event);
 
     bool MakeCurrent() override;
-    void Present() override { SwapBuffers(); }
-    int PixelWidth() const override;
-    int PixelHeight() const override;
 
 private:
     AnimGLHost host_;
