@@ -85,6 +85,12 @@ public:
     int groupparticles = 0;
     int effectlayer = 0;
 
+private:
+    // True between the manager's grab and its release. Here, beside the ints,
+    // it takes no padding of its own.
+    bool taken_ = false;
+
+public:
     // update replaces the entity's Update, destroy its Destroy, setx/sety/setz
     // its SetX/SetY/SetZ.
     void Update() override;
@@ -111,7 +117,6 @@ private:
     veParticle* list_prev_ = nullptr;
     veParticle* list_next_ = nullptr;
     ParticleList* list_ = nullptr;
-    bool taken_ = false;
 };
 
 // The bytes a particle's update reads: the entity's fields from its list link
