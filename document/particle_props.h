@@ -56,10 +56,10 @@ inline constexpr size_t kParticleControls = size_t(ParticleControl::UseEffectEmi
 
 // What one control is to show; an unset part is left as the control has it.
 struct ControlView {
-    std::optional<bool> enabled;
-    std::optional<bool> checked;      // check boxes and radio buttons
-    std::optional<std::string> text;  // labels, box labels and number fields
-    std::optional<int> value;         // sliders and the spin control
+    std::optional<bool> enabled = std::nullopt;
+    std::optional<bool> checked = std::nullopt;      // check boxes and radio buttons
+    std::optional<std::string> text = std::nullopt;  // labels, box labels and number fields
+    std::optional<int> value = std::nullopt;         // sliders and the spin control
     friend bool operator==(const ControlView&, const ControlView&) = default;
 };
 

@@ -395,7 +395,9 @@ TEST_F(PreviewCommandsTest, AutoSaveWritesOnlyWhenSwitchedOnAndThereIsAnEffect) 
         f.lib->effects = c.entries;
         EXPECT_EQ(onAutoSave(s, c.autosave), c.writes);
         EXPECT_EQ(fs::exists("tmp/auotsave.eff"), c.writes);
-        if (!c.writes) EXPECT_FALSE(fs::exists("tmp"));
+        if (!c.writes) {
+            EXPECT_FALSE(fs::exists("tmp"));
+        }
     }
     f.lib->effects = all;
 }

@@ -316,7 +316,9 @@ TEST_F(EngineLoaderTest, BothReadersHoldALibraryToItsObjectCap) {
             SCOPED_TRACE(objects);
             const bool fits = objects <= kMaxLibraryObjects;
             write(c, objects);
-            if (!fits) EXPECT_LT(fs::file_size("lib.eff"), 4096u) << "a small file";
+            if (!fits) {
+                EXPECT_LT(fs::file_size("lib.eff"), 4096u) << "a small file";
+            }
             shown_.clear();
             veEffectsLibraryPtr engine = LoadLibraryFile("lib.eff", 1);
             EXPECT_EQ(engine != nullptr, fits);

@@ -273,7 +273,9 @@ TEST_F(ParticlePropsTest, DisablingTheTabAndShowingAMovedHandle) {
         const C c = C(i);
         const bool bytheshapebox = c == C::ShapeWidth || c == C::ShapeHeight || c == C::CurrentFrame ||
                                    c == C::LayerLabel;
-        if (!bytheshapebox) EXPECT_EQ(page[c].enabled, false) << i;
+        if (!bytheshapebox) {
+            EXPECT_EQ(page[c].enabled, false) << i;
+        }
     }
 
     f.smoke->sethandlecenter(1);
