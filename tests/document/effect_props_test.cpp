@@ -17,7 +17,7 @@ using C = EffectControl;
 tEffectPtr NewEffect() { return FixtureLibrary::Effect("Plain"); }
 
 TEST(EffectTabEditTest, EmissionBoxesFollowTheTypeAndTheBoxClicked) {
-    enum Box { In, Out, Spec };
+    enum Box { In, Out, Specified };
     const struct {
         int before;
         Box clicked;
@@ -27,16 +27,16 @@ TEST(EffectTabEditTest, EmissionBoxesFollowTheTypeAndTheBoxClicked) {
     } cases[] = {
         {0, In, 0, "inwards", {true, false, false}},
         {0, Out, 3, "inwards and outwards", {true, true, false}},
-        {0, Spec, 2, "specified", {false, false, true}},
+        {0, Specified, 2, "specified", {false, false, true}},
         {1, In, 3, "inwards and outwards", {true, true, false}},
         {1, Out, 1, "outwards", {false, true, false}},
-        {1, Spec, 2, "specified", {false, false, true}},
+        {1, Specified, 2, "specified", {false, false, true}},
         {3, In, 1, "outwards", {false, true, false}},
         {3, Out, 0, "inwards", {true, false, false}},
-        {3, Spec, 2, "specified", {false, false, true}},
+        {3, Specified, 2, "specified", {false, false, true}},
         {2, In, 0, "inwards", {true, false, false}},
         {2, Out, 1, "outwards", {false, true, false}},
-        {2, Spec, 2, "specified", {false, false, true}},
+        {2, Specified, 2, "specified", {false, false, true}},
     };
     for (const auto& c : cases) {
         const tEffectPtr e = NewEffect();
