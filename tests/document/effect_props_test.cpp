@@ -292,9 +292,7 @@ class EffectTabSessionTest : public SessionTest {
 protected:
     void SetUp() override {
         SessionTest::SetUp();
-        rig.Select(f.fire->node);
-        s.dirty = 0;
-        view.titles = 0;
+        SelectUnmarked(f.fire->node);
         clock.Advance(1000);
     }
     std::string LastSnapshotText() const {

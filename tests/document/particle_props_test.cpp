@@ -19,9 +19,7 @@ class ParticlePropsTest : public SessionTest {
 protected:
     void SetUp() override {
         SessionTest::SetUp();
-        rig.Select(f.smoke->node);
-        s.dirty = 0;
-        view.titles = 0;
+        SelectUnmarked(f.smoke->node);
     }
     void TearDown() override {
         f.smoke->setimage(f.puff);  // the tree shows the fixture's shape

@@ -40,9 +40,7 @@ class PropertyEditTest : public SessionTest {
 protected:
     void SetUp() override {
         SessionTest::SetUp();
-        rig.Select(f.smoke->node);
-        s.dirty = 0;
-        view.titles = 0;
+        SelectUnmarked(f.smoke->node);
     }
     const veEmitter& PlayingSmoke() const {
         return *static_cast<const veEmitter*>(rig.preview.playing->children.back());

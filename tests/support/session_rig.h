@@ -210,6 +210,13 @@ protected:
         clock.Set(1000);
         rig.Open(f);
     }
+    // Selects the item, then forgets the change mark and title refreshes the
+    // selection made, so a test sees only what its own edit marks.
+    void SelectUnmarked(const TreeItemId& item) {
+        rig.Select(item);
+        s.dirty = 0;
+        view.titles = 0;
+    }
     void TearDown() override {
         EXPECT_TRUE(TreeMirrorsLibrary(rig.tree, *f.lib));
         EXPECT_TRUE(rig.tree.faults.empty()) << rig.tree.faults.front();
