@@ -187,10 +187,6 @@ ParticleEdit SetParticleProperty(veEmitter& em, ParticleControl control, int val
             em.setzlayer(value);
             phrase = " emitter layer set to " + std::to_string(em.getzlayer());
             break;
-        case C::GroupParticles:
-            em.SetGroupParticles(flag);
-            e.sequence = PropertySequence::GroupRestart;
-            return e;
         case C::AngleAlign:
             em.setangletype(0);
             phrase = " emitter angle type set to align";

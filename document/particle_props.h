@@ -110,8 +110,8 @@ struct ParticleEdit {
 // Sets the control's value on the emitter: a box's state (0 or 1), a
 // slider's or the spin control's value, a number field's integer (see
 // NumberFieldValue); buttons and radio buttons ignore it. "Group Particles"
-// sets the emitter's own flag here: its handler sets every emitter of the
-// root effect (EditParticleProperty). Returns the change's ending.
+// is not one of them: it sets every emitter of the root effect
+// (EditParticleProperty). Returns the change's ending.
 ParticleEdit SetParticleProperty(veEmitter& em, ParticleControl control, int value);
 
 // The handler of a control: the value set on the session's selected emitter

@@ -221,9 +221,8 @@ public:
     // Draws the shape tweened between the captured and current values, then the children.
     virtual void Render(float tween);
 
-    // This entity as a particle, or null (cheaper than a dynamic cast).
-    virtual veParticle* AsParticle() { return nullptr; }
-    // The same without a virtual call (the particle is a veParticle).
+    // True for a veParticle; the walk asks it of every child, so it is a flag,
+    // not a virtual call or a dynamic cast.
     bool IsParticle() const { return isparticle_; }
 
     static float TweenValues(float oldvalue, float current, float tween) {

@@ -104,8 +104,6 @@ public:
     void SetZ(float v) override;
     virtual void reset();
 
-    veParticle* AsParticle() override { return this; }
-
     // The list that holds the particle, if any.
     const ParticleList* List() const { return list_; }
     // True between the manager's grab and its release.
