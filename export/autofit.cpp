@@ -49,12 +49,12 @@ void WidenPixelBox(const Pixmap& p, int threshold, PixelBox& box) {
             if (Alpha(p, x, y) > threshold) return true;
         return false;
     };
-    for (int y = 0; y < h; ++y)
-        if (rowShows(y)) {
-            box.top = std::min(box.top, y);
-            break;
-        }
-    for (int y = h - 1; y >= 0; --y)
+    int first = 0;
+    while (first < h && !rowShows(first)) ++first;
+    // A frame with nothing visible leaves the box as it was: one scan is enough.
+    if (first == h) return;
+    box.top = std::min(box.top, first);
+    for (int y = h - 1; y >= first; --y)
         if (rowShows(y)) {
             box.bottom = std::max(box.bottom, y);
             break;
