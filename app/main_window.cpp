@@ -113,17 +113,17 @@ void MainWindow::loadsettings() {
 
     pm.SetOrigin_Z(s.originZoom);
     uncheckzooms();
-    zoomItems()[size_t(s.zoomItem)]->Check(true);
+    CheckMenuItem(kZoomIds[size_t(s.zoomItem)], true);
 
     PreviewPane->clsred = PreviewPane->clsgreen = PreviewPane->clsblue = s.clearShade;
 
     uncheckups();
-    upsItems()[size_t(s.upsItem)]->Check(true);
+    CheckMenuItem(kUpsIds[size_t(s.upsItem)], true);
     PreviewPane->Stage.SetUpdateFrequency(s.updateFrequency);
     SetUpdateFrequency(float(s.updateFrequency));
 
     uncheckautoplays();
-    autoplayItems()[size_t(s.autoplayItem)]->Check(true);
+    CheckMenuItem(kAutoplayIds[size_t(s.autoplayItem)], true);
     if (s.autoplayTimer) {
         autoplaytimer->Start(s.autoplay, wxTIMER_CONTINUOUS);
     } else {
@@ -134,7 +134,7 @@ void MainWindow::loadsettings() {
     PreviewPane->UsePicture = s.usepicture ? 1 : 0;
     if (s.backgroundItem != BackgroundItem::Unchanged) {
         uncheckbackgrounds();
-        backgroundItems()[size_t(s.backgroundItem)]->Check(true);
+        CheckMenuItem(kBackgroundIds[size_t(s.backgroundItem)], true);
     }
 
     edit_menu_hideemitters->Check(s.hideEmitters);
@@ -178,39 +178,20 @@ void MainWindow::savesettings() {
 // ---------------------------------------------------------------------------
 // Check groups of the Preview menu
 
-std::array<wxMenuItem*, kPreviewZooms.size()> MainWindow::zoomItems() const {
-    return {preview_menu_zoom25,  preview_menu_zoom50,  preview_menu_zoom75,  preview_menu_zoom100,
-            preview_menu_zoom150, preview_menu_zoom200, preview_menu_zoom300, preview_menu_zoom500};
-}
-
-std::array<wxMenuItem*, 7> MainWindow::backgroundItems() const {
-    return {preview_menu_bgblack, preview_menu_bg25grey,    preview_menu_bg50grey, preview_menu_bg75grey,
-            preview_menu_bgwhite, preview_menu_bgcheckered, preview_menu_bgpicture};
-}
-
-std::array<wxMenuItem*, kUpdateFrequencies.size()> MainWindow::upsItems() const {
-    return {preview_menu_ups30, preview_menu_ups60, preview_menu_ups120, preview_menu_ups200};
-}
-
-std::array<wxMenuItem*, kAutoplayIntervals.size()> MainWindow::autoplayItems() const {
-    return {preview_menu_autoplay1s, preview_menu_autoplay2s, preview_menu_autoplay5s, preview_menu_autoplay10s,
-            preview_menu_autoplaydisabled};
-}
-
 void MainWindow::uncheckzooms() {
-    for (wxMenuItem* item : zoomItems()) item->Check(false);
+    for (int id : kZoomIds) CheckMenuItem(id, false);
 }
 
 void MainWindow::uncheckbackgrounds() {
-    for (wxMenuItem* item : backgroundItems()) item->Check(false);
+    for (int id : kBackgroundIds) CheckMenuItem(id, false);
 }
 
 void MainWindow::uncheckups() {
-    for (wxMenuItem* item : upsItems()) item->Check(false);
+    for (int id : kUpsIds) CheckMenuItem(id, false);
 }
 
 void MainWindow::uncheckautoplays() {
-    for (wxMenuItem* item : autoplayItems()) item->Check(false);
+    for (int id : kAutoplayIds) CheckMenuItem(id, false);
 }
 
 // ---------------------------------------------------------------------------

@@ -575,12 +575,6 @@ private:
     // An Effect tab handler's edit on the tab's effect, then what the page shows of it.
     void runEffectEdit(const std::function<EffectEdit(tEffect&)>& edit);
 
-    // The check groups of the Preview menu, in menu order.
-    std::array<wxMenuItem*, kPreviewZooms.size()> zoomItems() const;
-    std::array<wxMenuItem*, 7> backgroundItems() const;  // BackgroundItem order
-    std::array<wxMenuItem*, kUpdateFrequencies.size()> upsItems() const;
-    std::array<wxMenuItem*, kAutoplayIntervals.size()> autoplayItems() const;
-
     void buildMenus();
     void buildLayout();
     void buildNotebook();

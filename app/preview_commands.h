@@ -56,6 +56,11 @@ inline constexpr std::array<int, 8> kZoomIds = {CmdId::Zoom25,  CmdId::Zoom50,  
 inline constexpr std::array<int, 4> kUpsIds = {CmdId::Ups30, CmdId::Ups60, CmdId::Ups120, CmdId::Ups200};
 inline constexpr std::array<int, 5> kAutoplayIds = {CmdId::Autoplay1s, CmdId::Autoplay2s, CmdId::Autoplay5s,
                                                     CmdId::Autoplay10s, CmdId::AutoplayDisabled};
+// The settings index these by the item they keep checked.
+static_assert(kBackgroundIds.size() == size_t(BackgroundItem::UsePicture) + 1);
+static_assert(kZoomIds.size() == kPreviewZooms.size());
+static_assert(kUpsIds.size() == kUpdateFrequencies.size());
+static_assert(kAutoplayIds.size() == kAutoplayIntervals.size());
 
 inline constexpr char kLoadPictureTitle[] = "Load Background Picture";
 inline constexpr char kLoadPictureFilter[] =
