@@ -124,11 +124,7 @@ void AnimationViewer::oninit() {
     MakeCurrent();
 }
 
-bool AnimationViewer::MakeCurrent() {
-    wxGLContext* context = host_.context ? host_.context(this) : nullptr;
-    // A canvas not yet on screen has no window to make current on.
-    return context && IsShownOnScreen() && context->SetCurrent(*this);
-}
+bool AnimationViewer::MakeCurrent() { return MakeHostCurrent(host_); }
 
 void AnimationViewer::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);

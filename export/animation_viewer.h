@@ -15,14 +15,6 @@ class wxDialog;
 class wxMenu;
 class wxMenuItem;
 
-// What a canvas of the editor needs from the program: the attributes every
-// canvas asks for (RGBA, double buffer, alpha and depth, so that one context
-// fits all) and the one context they share.
-struct AnimGLHost {
-    const int* attribs = nullptr;
-    std::function<wxGLContext*(wxGLCanvas*)> context;
-};
-
 // Asks for a colour, starting from r, g, b; false when cancelled. The
 // default shows the toolkit's colour dialog; tests replace it.
 using ColourChooser = std::function<bool(wxWindow* parent, int& r, int& g, int& b)>;

@@ -11,6 +11,11 @@ GLCanvasTarget::~GLCanvasTarget() {
 int GLCanvasTarget::PixelWidth() const { return int(std::lround(GetClientSize().x * GetContentScaleFactor())); }
 int GLCanvasTarget::PixelHeight() const { return int(std::lround(GetClientSize().y * GetContentScaleFactor())); }
 
+bool GLCanvasTarget::MakeHostCurrent(const AnimGLHost& host) {
+    wxGLContext* context = host.context ? host.context(this) : nullptr;
+    return context && IsShownOnScreen() && context->SetCurrent(*this);
+}
+
 bool GLCanvasTarget::DrawHere(int cw, int ch) {
     if (!GLMax2D().SetGraphics(this)) return false;
     SetCurrentRenderer(&GLMax2D());

@@ -24,10 +24,7 @@ void SeamlessCanvas::OnInit() {
     MakeCurrent();
 }
 
-bool SeamlessCanvas::MakeCurrent() {
-    wxGLContext* context = host_.context ? host_.context(this) : nullptr;
-    return context && IsShownOnScreen() && context->SetCurrent(*this);
-}
+bool SeamlessCanvas::MakeCurrent() { return MakeHostCurrent(host_); }
 
 void SeamlessCanvas::OnTick(wxTimerEvent&) { Refresh(false); }
 
