@@ -57,8 +57,9 @@ private:
     };
     veEntity* first_ = nullptr;
     veEntity* last_ = nullptr;
-    std::size_t count_ = 0;
     Cursor* walks_ = nullptr;
+    // Last: a particle's update reads only the count, beside its other fields.
+    std::size_t count_ = 0;
 };
 
 // This entity's place in its parent's child list. Never copied.
@@ -67,8 +68,9 @@ struct veChildLink {
     veChildLink(const veChildLink&) {}
     veChildLink& operator=(const veChildLink&) { return *this; }
     veEntity* prev = nullptr;
-    veEntity* next = nullptr;
     veEntity* owner = nullptr;           // whose list holds this entity
+    // Last, beside the fields a particle's update reads: a walk reads these two.
+    veEntity* next = nullptr;
     std::shared_ptr<veEntity> hold;      // the list's reference, for shared entities
 };
 
@@ -269,12 +271,40 @@ private:
     void ReleaseAllChildren();
 
 public:
-    // --- fields a particle's update reads ------------------------------------
-    // Last, so that they and the particle's own fields that follow them lie in
-    // one run of memory (see the walk in particle_control.cpp).
+    // Read by a particle's update only in rarer cases: the handle without
+    // auto-centre, the repeat counters with alpha or colour repeats.
+    int handlex = 0, handley = 0;
+    float rptageA = 0, rptageC = 0;
+    int acycles = 0, ccycles = 0;
+    veChildList children;
     // This entity's place in its parent's list (not part of the entity's values).
     veChildLink link;
 
+    // --- fields a particle's update reads ------------------------------------
+    // From the end of the child list and the link on, these and the particle's
+    // own fields that follow them lie in one run of memory that starts a cache
+    // line of a pooled particle (see the walk in particle_control.cpp).
+
+private:
+    // Sine and cosine of the direction last moved along, keyed by its bits:
+    // a particle's direction seldom changes from one update to the next.
+    std::uint32_t trigdirection_ = 0;
+    bool trigvalid_ = false;
+
+protected:
+    // Set by veParticle only: the walk over an emitter's particles tells them
+    // from other children without reading the virtual table.
+    bool isparticle_ = false;
+
+private:
+    double trigsin_ = 0, trigcos_ = 0;
+
+public:
+    veEntity* parent = nullptr;      // back-link, not owning
+    veEntity* rootparent = nullptr;  // back-link, not owning
+    std::shared_ptr<TAnimImage> avatar;
+    veMatrix2 matrix = veMatrix2::Identity();
+    veVector2 rotvec;
     float x = 0, y = 0;
     float oldx = 0, oldy = 0;
     float wx = 0, wy = 0;
@@ -308,8 +338,6 @@ public:
     int animateonce = 0;
     float dob = 0;
     float age = 0;
-    float rptageA = 0, rptageC = 0;
-    int acycles = 0, ccycles = 0;
     int dead = 0;       // 0 alive, 1 dying, 2 asked to die at the next update
     int lifetime = 0;
     int AABB_Calculate = 1;
@@ -320,28 +348,7 @@ public:
     float Image_Radius = 0;
     float Entity_Radius = 0;
     float Image_Diameter = 0;
-    int handlex = 0, handley = 0;
     int autocenter = 1;
-    std::shared_ptr<TAnimImage> avatar;
-    veEntity* parent = nullptr;      // back-link, not owning
-    veEntity* rootparent = nullptr;  // back-link, not owning
-    veChildList children;
-    veMatrix2 matrix = veMatrix2::Identity();
-    veVector2 rotvec;
-
-private:
-    // Sine and cosine of the direction last moved along, keyed by its bits:
-    // a particle's direction seldom changes from one update to the next.
-    std::uint32_t trigdirection_ = 0;
-    bool trigvalid_ = false;
-
-protected:
-    // Set by veParticle only: the walk over an emitter's particles tells them
-    // from other children without reading the virtual table.
-    bool isparticle_ = false;
-
-private:
-    double trigsin_ = 0, trigcos_ = 0;
 };
 
 std::shared_ptr<veEntity> CreateEntity();

@@ -58,7 +58,9 @@ private:
 };
 
 // Final, so that the per-particle update calls its entity steps directly.
-class veParticle final : public veEntity {
+// Aligned to cache lines, so that the run of fields an update reads takes the
+// fewest lines in the pool.
+class alignas(64) veParticle final : public veEntity {
 public:
     veParticle() { isparticle_ = true; }
     ~veParticle() override;
@@ -75,6 +77,8 @@ public:
     float randomdirection = 0;
     float randomspeed = 0;
     float emissionangle = 0;
+    // Read by an update only while the emitter or particle is ending, or for
+    // a single particle.
     int releasesingleparticle = 0;
     // Set by spawning and copies only.
     float weightvariation = 0;
@@ -117,12 +121,15 @@ private:
     ParticleList* list_ = nullptr;
 };
 
-// The bytes a particle's update reads: the entity's fields from its list link
-// on and the particle's own up to those only spawning sets, one run of memory.
+// The bytes a particle's update reads: the entity's fields from the cache
+// line of its child count on and the particle's own up to those it seldom
+// reads, one run of memory.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-inline constexpr std::size_t kParticleReadBegin = offsetof(veParticle, link);
-inline constexpr std::size_t kParticleReadEnd = offsetof(veParticle, weightvariation);
+inline constexpr std::size_t kParticleReadBegin = offsetof(veParticle, link) / 64 * 64;
+inline constexpr std::size_t kParticleReadEnd = offsetof(veParticle, releasesingleparticle);
+static_assert(offsetof(veParticle, children) + sizeof(veChildList) > kParticleReadBegin,
+              "the child count lies in the first line an update reads");
 #pragma GCC diagnostic pop
 
 inline ParticleList::iterator& ParticleList::iterator::operator++() {
