@@ -108,7 +108,10 @@ void BM_EngineUpdate(benchmark::State& state) {
     state.counters["alive"] = s.pm->GetParticlesInUse();
     state.counters["ns_per_particle_update"] = particle_updates > 0 ? nanoseconds / particle_updates : 0;
     state.counters["allocs_per_update"] = double(allocs) / double(state.iterations());
+    // The record an update walks per pooled particle, and with the block of
+    // fields no update reads that the particle keeps beside it.
     state.counters["bytes_per_pooled_particle"] = double(sizeof(veParticle));
+    state.counters["bytes_total_per_pooled_particle"] = double(sizeof(veParticle) + sizeof(veEntityRest));
     // The part of each pooled particle an update reads.
     state.counters["bytes_read_per_particle"] = double(kParticleReadEnd - kParticleReadBegin);
     state.SetLabel(mode == 0 ? "compiled" : "live");

@@ -41,7 +41,7 @@ tColornotchPtr AddWithKeys(tColorband& band, veEmitterGraphs& emitter, int red, 
 }
 }  // namespace
 
-std::string ColourHistoryText(const veEntity& emitter, const char* what) { return emitter.name + what; }
+std::string ColourHistoryText(const veEntity& emitter, const char* what) { return emitter.rest->name + what; }
 
 void CompileColourGraphs(veEmitterGraphs& emitter, int updatemode) {
     if (updatemode == 0) {

@@ -98,7 +98,7 @@ public:
     virtual void showall();
     virtual void hideall();
     virtual void showone(veEmitter* emitter);
-    virtual int emittercount() const { return childcount; }
+    virtual int emittercount() const { return rest->childcount; }
     virtual void assignParticleManager(veParticleManager* manager) { PM = manager; }
     // Each emitter's image becomes the shape of the list named like it.
     virtual void assignshapes(const std::vector<TAnimImagePtr>& shapes);

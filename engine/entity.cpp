@@ -24,33 +24,28 @@ veEntity& veEntity::operator=(const veEntity& other) {
     // Tree links are kept: save them around the member-wise copy.
     veEntity* keepparent = parent;
     veEntity* keeproot = rootparent;
-    int keepcount = childcount;
+    int keepcount = rest->childcount;
+    *rest = *other.rest;
     x = other.x; y = other.y; oldx = other.oldx; oldy = other.oldy;
     wx = other.wx; wy = other.wy; oldwx = other.oldwx; oldwy = other.oldwy;
     z = other.z; oldz = other.oldz; relative = other.relative;
-    matrix = other.matrix; spawnmatrix = other.spawnmatrix;
-    rotvec = other.rotvec; speedvec = other.speedvec; gravvec = other.gravvec;
-    name = other.name;
-    r = other.r; g = other.g; b = other.b;
+    matrix = other.matrix; rotvec = other.rotvec; speedvec = other.speedvec;
     red = other.red; green = other.green; blue = other.blue;
-    oldred = other.oldred; oldgreen = other.oldgreen; oldblue = other.oldblue;
     width = other.width; height = other.height;
-    weight = other.weight; gravity = other.gravity; baseweight = other.baseweight; oldweight = other.oldweight;
-    scalex = other.scalex; scaley = other.scaley; sizex = other.sizex; sizey = other.sizey;
-    oldscalex = other.oldscalex; oldscaley = other.oldscaley;
-    speed = other.speed; basespeed = other.basespeed; oldcs = other.oldcs; UpdateSpeed = other.UpdateSpeed;
+    weight = other.weight; gravity = other.gravity; baseweight = other.baseweight;
+    scalex = other.scalex; scaley = other.scaley; oldscalex = other.oldscalex; oldscaley = other.oldscaley;
+    speed = other.speed; basespeed = other.basespeed; UpdateSpeed = other.UpdateSpeed;
     direction = other.direction; directionlocked = other.directionlocked;
     angle = other.angle; oldangle = other.oldangle;
     relativeangle = other.relativeangle; oldrelativeangle = other.oldrelativeangle;
     avatar = other.avatar;
-    frameoffset = other.frameoffset; framerate = other.framerate;
+    framerate = other.framerate;
     currentframe = other.currentframe; oldcurrentframe = other.oldcurrentframe;
-    animating = other.animating; animateonce = other.animateonce; animaction = other.animaction;
+    animating = other.animating; animateonce = other.animateonce;
     handlex = other.handlex; handley = other.handley; autocenter = other.autocenter;
-    oktorender = other.oktorender;
     dob = other.dob; age = other.age; rptageA = other.rptageA; rptageC = other.rptageC;
-    acycles = other.acycles; ccycles = other.ccycles; oldage = other.oldage;
-    dead = other.dead; destroyed = other.destroyed; lifetime = other.lifetime; timediff = other.timediff;
+    acycles = other.acycles; ccycles = other.ccycles;
+    dead = other.dead; lifetime = other.lifetime;
     AABB_Calculate = other.AABB_Calculate;
     Collision_xmin = other.Collision_xmin; Collision_ymin = other.Collision_ymin;
     Collision_xmax = other.Collision_xmax; Collision_ymax = other.Collision_ymax;
@@ -60,11 +55,10 @@ veEntity& veEntity::operator=(const veEntity& other) {
     AABB_MinWidth = other.AABB_MinWidth; AABB_MinHeight = other.AABB_MinHeight;
     Radius_Calculate = other.Radius_Calculate;
     Image_Radius = other.Image_Radius; Entity_Radius = other.Entity_Radius; Image_Diameter = other.Image_Diameter;
-    blendmode = other.blendmode; alpha = other.alpha; oldalpha = other.oldalpha;
-    runchildren = other.runchildren; pixelspersecond = other.pixelspersecond;
+    blendmode = other.blendmode; alpha = other.alpha; pixelspersecond = other.pixelspersecond;
     parent = keepparent;
     rootparent = keeproot;
-    childcount = keepcount;
+    rest->childcount = keepcount;
     return *this;
 }
 
@@ -89,7 +83,7 @@ veEntity::~veEntity() {
     if (link.owner) {
         veEntity* owner = link.owner;
         owner->Unlink(this);
-        --owner->childcount;
+        --owner->rest->childcount;
     }
 }
 
@@ -200,7 +194,7 @@ void veEntity::UpdateParentEntityRadius() {
     p.Entity_Radius += std::max(0.0f, distance + radius - p.Entity_Radius);
     // The line is only built when someone listens.
     if (Engine().DebugLog)
-        EngineDebugLog(name + " - Radius: " + FloatText(radius) + " | Distance to Parent: " + FloatText(distance));
+        EngineDebugLog(rest->name + " - Radius: " + FloatText(radius) + " | Distance to Parent: " + FloatText(distance));
     p.UpdateParentEntityRadius();
 }
 
@@ -241,7 +235,7 @@ void veEntity::AddChild(veEntity* e) {
         // One list at a time: it leaves the list it was in.
         veEntity* old = e->link.owner;
         old->Unlink(e);
-        --old->childcount;
+        --old->rest->childcount;
     }
     e->link.owner = this;
     e->link.prev = children.last_;
@@ -254,7 +248,7 @@ void veEntity::AddChild(veEntity* e) {
     e->parent = this;
     e->Radius_Calculate = Radius_Calculate;
     e->AssignRootParent(e);
-    ++childcount;
+    ++rest->childcount;
 }
 
 void veEntity::RemoveChild(veEntity* e) {
@@ -264,7 +258,7 @@ void veEntity::RemoveChild(veEntity* e) {
     }
     std::shared_ptr<veEntity> hold = Unlink(e);
     e->parent = nullptr;
-    --childcount;
+    --rest->childcount;
 }
 
 void veEntity::Destroy() {
@@ -273,13 +267,13 @@ void veEntity::Destroy() {
     rootparent = nullptr;
     ForEachChild([](veEntity& c) { c.Destroy(); });
     ReleaseAllChildren();
-    destroyed = 1;
+    rest->destroyed = 1;
 }
 
 void veEntity::ClearChildren() {
     ForEachChild([](veEntity& c) { c.Destroy(); });
     ReleaseAllChildren();
-    childcount = 0;
+    rest->childcount = 0;
 }
 
 void veEntity::KillChildren() {
@@ -328,7 +322,7 @@ void veEntity::SetAngle(float v) { angle = v; }
 void veEntity::SetBlendMode(int v) { blendmode = v; }
 void veEntity::SetHandleX(int v) { handlex = v; }
 void veEntity::SetHandleY(int v) { handley = v; }
-void veEntity::SetName(const std::string& v) { name = v; }
+void veEntity::SetName(const std::string& v) { rest->name = v; }
 void veEntity::SetParent(veEntity* e) {
     if (e) e->AddChild(this);
 }
@@ -365,7 +359,7 @@ int veEntity::GetHandleX() const { return handlex; }
 int veEntity::GetHandleY() const { return handley; }
 int veEntity::GetBlendMode() const { return blendmode; }
 int veEntity::GetRelative() const { return relative; }
-const std::string& veEntity::GetName() const { return name; }
+const std::string& veEntity::GetName() const { return rest->name; }
 void veEntity::GetEntityScale(float& sx, float& sy) const {
     sx = scalex;
     sy = scaley;
@@ -382,13 +376,13 @@ float veEntity::GetWX() const { return wx; }
 float veEntity::GetWY() const { return wy; }
 float veEntity::GetEntityDirection() const { return direction; }
 void veEntity::SetEntityDirection(float v) { direction = v; }
-int veEntity::GetOKToRender() const { return oktorender; }
-void veEntity::SetOKToRender(int v) { oktorender = v; }
+int veEntity::GetOKToRender() const { return rest->oktorender; }
+void veEntity::SetOKToRender(int v) { rest->oktorender = v; }
 bool veEntity::HasBoundingBox() const { return AABB_Calculate != 0; }
 void veEntity::CalculateBoundingBox(int v) { AABB_Calculate = v; }
 
 void veEntity::Render(float tween) {
-    if (oktorender && avatar && avatar->Image && avatar->frames > 0) {
+    if (rest->oktorender && avatar && avatar->Image && avatar->frames > 0) {
         Renderer2D& gfx = CurrentRenderer();
         RendererImage& img = *avatar->Image;
         if (autocenter) img.SetHandle(float(avatar->width / 2), float(avatar->height / 2));

@@ -74,16 +74,8 @@ struct veChildLink {
     std::shared_ptr<veEntity> hold;      // the list's reference, for shared entities
 };
 
-class veEntity : public std::enable_shared_from_this<veEntity> {
-public:
-    veEntity() = default;
-    // Copies take the values only: parent, root parent and children stay those
-    // of the target (none for a new copy).
-    veEntity(const veEntity& other);
-    veEntity& operator=(const veEntity& other);
-    virtual ~veEntity();
-
-    // --- fields the per-update path leaves alone ---------------------------
+// The fields of an entity that the per-update path leaves alone.
+struct veEntityRest {
     std::string name;
     veMatrix2 spawnmatrix = veMatrix2::Identity();
     veVector2 gravvec;
@@ -99,9 +91,22 @@ public:
     int destroyed = 0;
     float timediff = 0;
     int childcount = 0;
-    int blendmode = 3;
     float oldalpha = 0;
     int runchildren = 0;
+};
+
+class veEntity : public std::enable_shared_from_this<veEntity> {
+public:
+    veEntity() = default;
+    // Copies take the values only: parent, root parent and children stay those
+    // of the target (none for a new copy).
+    veEntity(const veEntity& other);
+    veEntity& operator=(const veEntity& other);
+    virtual ~veEntity();
+
+    // What no particle update reads, kept beside the entity (one block made
+    // with it), so that the record an update walks stays small.
+    std::unique_ptr<veEntityRest> rest = std::make_unique<veEntityRest>();
 
     // --- update family -------------------------------------------------------
     virtual void Update();
@@ -349,6 +354,8 @@ public:
     float Entity_Radius = 0;
     float Image_Diameter = 0;
     int autocenter = 1;
+    // Drawing's, not the update's: here it fills what would be padding.
+    int blendmode = 3;
 };
 
 std::shared_ptr<veEntity> CreateEntity();

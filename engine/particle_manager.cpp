@@ -41,7 +41,7 @@ void veParticleManager::Update() {
         for (size_t i = 0; i < list.size();) {
             std::shared_ptr<veEffect> e = list[i];
             e->Update();
-            if (e->destroyed) removeeffect(e.get());
+            if (e->rest->destroyed) removeeffect(e.get());
             if (i < list.size() && list[i] == e) ++i;
         }
     }
@@ -181,7 +181,7 @@ void veParticleManager::AddPreLoadedEffect(const std::shared_ptr<veEffect>& effe
     for (int i = 0; i < frames; ++i) {
         CURRENT_TIME += EngineUpdateTime();
         effect->Update();
-        if (effect->destroyed) removeeffect(effect.get());
+        if (effect->rest->destroyed) removeeffect(effect.get());
     }
     CURRENT_TIME = saved;
     if (effects.empty()) return;

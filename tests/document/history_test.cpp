@@ -147,7 +147,7 @@ TEST_F(HistoryTest, ClearThenRecordUnderTheSameId) {
     EXPECT_TRUE(List()->effects.empty());
     EXPECT_EQ(List()->selectedHistoryIndex, -1);
     EXPECT_EQ(List()->index, -1);
-    EXPECT_EQ(dropped->destroyed, 1);
+    EXPECT_EQ(dropped->rest->destroyed, 1);
     EXPECT_EQ(fx->canUndo(store), 0);
     EXPECT_EQ(fx->canRedo(store), 0);
 

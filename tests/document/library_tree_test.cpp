@@ -95,7 +95,7 @@ TEST_F(LibraryTreeTest, MoveLinkOverAnEffectsEmittersKeepsThemAlive) {
         EXPECT_EQ(c->parent, f.fire.get());
         EXPECT_EQ(static_cast<veEmitter*>(c)->parentEffect, f.fire.get());
     }
-    EXPECT_EQ(f.fire->childcount, 3);
+    EXPECT_EQ(f.fire->rest->childcount, 3);
     RebuildEffectItems(rig.tree, *f.fire);
 }
 

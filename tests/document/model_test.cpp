@@ -192,12 +192,12 @@ TEST_F(LibraryTest, ClearAllWithoutDestroyKeepsImportedEffects) {
     EXPECT_EQ(lib.history.lastId, 0);
     EXPECT_TRUE(lib.history.histories.empty());
     // Imported effects now belong to another library and stay whole.
-    EXPECT_EQ(C->destroyed, 0);
+    EXPECT_EQ(C->rest->destroyed, 0);
     EXPECT_EQ(C->children.size(), 1u);
-    EXPECT_EQ(B->destroyed, 0);
-    EXPECT_EQ(A->destroyed, 1);
+    EXPECT_EQ(B->rest->destroyed, 0);
+    EXPECT_EQ(A->rest->destroyed, 1);
     EXPECT_TRUE(A->children.empty());
-    EXPECT_EQ(S->destroyed, 1);
+    EXPECT_EQ(S->rest->destroyed, 1);
 
     // Without a maker the lists hold indices only.
     tEffectslibrary plain;

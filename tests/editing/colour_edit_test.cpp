@@ -34,7 +34,7 @@ public:
     // with a key at each of them.
     void SetUp() override {
         EngineTest::SetUp();
-        em.name = "Flame";
+        em.rest->name = "Flame";
         em.addlife(0, 1000);
         Load({{0, 255, 0, 0}, {0.5f, 0, 255, 0}, {0.75f, 0, 0, 255}});
     }

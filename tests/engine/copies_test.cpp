@@ -183,7 +183,7 @@ TEST_F(CopiesTest, DeepCopyTakesTheEffectSettingsAndIsBornNow) {
         EXPECT_EQ(em->GetParent(), c.get());
         EXPECT_EQ(em->dob, 1234);
     }
-    EXPECT_EQ(c->childcount, 2);
+    EXPECT_EQ(c->rest->childcount, 2);
 }
 
 TEST_F(CopiesTest, DeepEmitterCopyTakesSettingsShapeAndSubEffects) {
@@ -293,7 +293,7 @@ TEST_F(CopiesTest, DeepCopyOfASuperEffectCopiesItsMembers) {
 
     veEffectPtr c = CopyEffectDeep(*super, &pm_, 0);
     EXPECT_EQ(c->issuper, 1);
-    EXPECT_EQ(c->childcount, 0);
+    EXPECT_EQ(c->rest->childcount, 0);
     EXPECT_TRUE(c->children.empty());
     ASSERT_EQ(c->effects.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
@@ -441,7 +441,7 @@ TEST_F(CopiesTest, UpdateEffectFromFollowsTheEditAndKeepsTheRunningState) {
     EXPECT_EQ(target->getpath(), "lib/Fire");
     EXPECT_EQ(target->dob, 77);
     EXPECT_EQ(te[0]->GetName(), "Flame");
-    EXPECT_EQ(te[0]->childcount, 1);
+    EXPECT_EQ(te[0]->rest->childcount, 1);
     EXPECT_EQ(te[0]->children.front(), particle.get());
     ASSERT_EQ(te[0]->effects.size(), 1u);
     EXPECT_EQ(te[0]->effects[0], targetSub);

@@ -46,14 +46,14 @@ TEST_F(EffectTest, EffectWithoutEmittersEndsAfterTheIdleLimit) {
     pm_.AddEffect(forever, 0);
     for (int i = 0; i < 100; ++i) pm_.Update();
     EXPECT_EQ(e->idletime, 100);
-    EXPECT_FALSE(e->destroyed);
+    EXPECT_FALSE(e->rest->destroyed);
     EXPECT_EQ(pm_.effects[0].size(), 2u);
     pm_.Update();  // the 101st
-    EXPECT_TRUE(e->destroyed);
+    EXPECT_TRUE(e->rest->destroyed);
     ASSERT_EQ(pm_.effects[0].size(), 1u);
     EXPECT_EQ(pm_.effects[0][0], forever);
     for (int i = 0; i < 200; ++i) pm_.Update();
-    EXPECT_FALSE(forever->destroyed);
+    EXPECT_FALSE(forever->rest->destroyed);
     EXPECT_EQ(forever->idletime, 0);
 }
 
@@ -287,9 +287,9 @@ TEST_F(EffectTest, DestroyIsIdempotentAndHardkillLeavesTheManager) {
     EXPECT_EQ(e->HasParticles(), 1);
 
     e->hardkill();
-    EXPECT_TRUE(e->destroyed);
-    EXPECT_TRUE(em->destroyed);
-    EXPECT_TRUE(sub->destroyed);
+    EXPECT_TRUE(e->rest->destroyed);
+    EXPECT_TRUE(em->rest->destroyed);
+    EXPECT_TRUE(sub->rest->destroyed);
     EXPECT_TRUE(pm_.effects[0].empty());
     EXPECT_TRUE(e->inuse[2].empty());
     EXPECT_EQ(pm_.GetParticlesUnUsed(), 10);
@@ -307,9 +307,9 @@ TEST_F(EffectTest, DyingEffectEndsWhenItsEmittersAreGone) {
     e->softkill();
     pm_.Update();  // the emitter follows the effect and, without particles, leaves it
     EXPECT_EQ(em->dying, 1);
-    EXPECT_TRUE(em->destroyed);
+    EXPECT_TRUE(em->rest->destroyed);
     EXPECT_TRUE(e->children.empty());
-    EXPECT_FALSE(e->destroyed);  // idle updates still to run
+    EXPECT_FALSE(e->rest->destroyed);  // idle updates still to run
 }
 
 TEST_F(EffectTest, ChangeDobReachesEmittersAndTheirSubEffects) {

@@ -81,11 +81,11 @@ TEST_F(EmitterTest, EmitterOfADyingEffectEndsOnceItsParticlesAreGone) {
     // Particles left: they are marked dying and the emitter waits.
     EXPECT_EQ(emitter_->dying, 1);
     EXPECT_EQ(p->dead, 1);
-    EXPECT_FALSE(emitter_->destroyed);
+    EXPECT_FALSE(emitter_->rest->destroyed);
     EXPECT_EQ(effect_->children.size(), 1u);
 
-    while (!emitter_->destroyed && pm_.CURRENT_TIME < 2000) pm_.Update();
-    EXPECT_TRUE(emitter_->destroyed);
+    while (!emitter_->rest->destroyed && pm_.CURRENT_TIME < 2000) pm_.Update();
+    EXPECT_TRUE(emitter_->rest->destroyed);
     EXPECT_TRUE(effect_->children.empty());
     EXPECT_GT(pm_.CURRENT_TIME, 1000);
     EXPECT_EQ(pm_.GetParticlesInUse(), 0);
@@ -168,8 +168,8 @@ TEST_F(EmitterTest, DestroyReachesSubEffectsAndParticlesAndIsSafeToRepeat) {
     EXPECT_EQ(emitter_->children.front()->Radius_Calculate, 0);
 
     emitter_->destroy();
-    EXPECT_TRUE(emitter_->destroyed);
-    EXPECT_TRUE(sub->destroyed);
+    EXPECT_TRUE(emitter_->rest->destroyed);
+    EXPECT_TRUE(sub->rest->destroyed);
     EXPECT_EQ(emitter_->parentEffect, nullptr);
     EXPECT_EQ(emitter_->image, nullptr);
     EXPECT_TRUE(emitter_->children.empty());

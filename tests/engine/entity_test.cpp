@@ -203,7 +203,7 @@ TEST_F(EntityTest, ChildLeavingDuringTheWalkDoesNotSkipItsSibling) {
     parent->UpdateChildren();
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_TRUE(first.expired());  // freed once its own call returned
-    EXPECT_EQ(parent->childcount, 2);
+    EXPECT_EQ(parent->rest->childcount, 2);
     EXPECT_EQ(parent->children.size(), 2u);
 
     // The last child leaving, and a child removing the one after it.
@@ -213,7 +213,7 @@ TEST_F(EntityTest, ChildLeavingDuringTheWalkDoesNotSkipItsSibling) {
     c->leave = true;
     parent->UpdateChildren();
     EXPECT_EQ(log, (std::vector<std::string>{"b", "c"}));
-    EXPECT_EQ(parent->childcount, 1);
+    EXPECT_EQ(parent->rest->childcount, 1);
 
     std::vector<std::string> log2;
     Probe x(&log2, "x"), y(&log2, "y"), z(&log2, "z");  // pooled: not owned by the list
@@ -223,7 +223,7 @@ TEST_F(EntityTest, ChildLeavingDuringTheWalkDoesNotSkipItsSibling) {
     holder.UpdateChildren();
     EXPECT_EQ(log2, (std::vector<std::string>{"x", "z"}));
     EXPECT_EQ(y.parent, nullptr);
-    EXPECT_EQ(holder.childcount, 2);
+    EXPECT_EQ(holder.rest->childcount, 2);
     EXPECT_EQ(parent->children.front(), b);
 }
 
@@ -238,22 +238,22 @@ TEST_F(EntityTest, ChildBookkeeping) {
     EXPECT_EQ(leaf->rootparent, root.get());
     EXPECT_EQ(mid->rootparent, root.get());
     EXPECT_EQ(leaf->Radius_Calculate, 0);  // copied from the parent on adding
-    EXPECT_EQ(root->childcount, 1);
+    EXPECT_EQ(root->rest->childcount, 1);
 
     // Removing something that is not a child changes nothing.
     veEntity stranger;
     root->RemoveChild(&stranger);
     root->RemoveChild(leaf.get());
-    EXPECT_EQ(root->childcount, 1);
+    EXPECT_EQ(root->rest->childcount, 1);
     EXPECT_EQ(leaf->parent, mid.get());
 
     // An entity lives in one list at a time; an ancestor never becomes a child.
     root->AddChild(leaf.get());
-    EXPECT_EQ(mid->childcount, 0);
+    EXPECT_EQ(mid->rest->childcount, 0);
     EXPECT_TRUE(mid->children.empty());
-    EXPECT_EQ(root->childcount, 2);
+    EXPECT_EQ(root->rest->childcount, 2);
     leaf->AddChild(root.get());
-    EXPECT_EQ(leaf->childcount, 0);
+    EXPECT_EQ(leaf->rest->childcount, 0);
     EXPECT_EQ(root->parent, nullptr);
 
     root->KillChildren();
@@ -268,9 +268,9 @@ TEST_F(EntityTest, ChildBookkeeping) {
     root->Destroy();
     EXPECT_TRUE(weakmid.expired());
     EXPECT_TRUE(weakleaf.expired());
-    EXPECT_EQ(root->destroyed, 1);
+    EXPECT_EQ(root->rest->destroyed, 1);
     EXPECT_TRUE(root->children.empty());
-    EXPECT_EQ(root->childcount, 2);  // Destroy leaves the count as it was
+    EXPECT_EQ(root->rest->childcount, 2);  // Destroy leaves the count as it was
     root->Destroy();                 // and may run again
 }
 
@@ -281,33 +281,33 @@ TEST_F(EntityTest, DestroyAndClearChildrenReachTheWholeSubtree) {
     a.AddChild(&a1);
     a1.SetSprite(Shape(4, 4, 1));
     root.ClearChildren();
-    EXPECT_EQ(root.childcount, 0);
+    EXPECT_EQ(root.rest->childcount, 0);
     EXPECT_TRUE(root.children.empty());
-    EXPECT_EQ(a.destroyed, 1);
-    EXPECT_EQ(a1.destroyed, 1);
+    EXPECT_EQ(a.rest->destroyed, 1);
+    EXPECT_EQ(a1.rest->destroyed, 1);
     EXPECT_EQ(a1.avatar, nullptr);
     EXPECT_EQ(a.parent, nullptr);
     EXPECT_EQ(a1.rootparent, nullptr);
-    EXPECT_EQ(root.destroyed, 0);
+    EXPECT_EQ(root.rest->destroyed, 0);
 }
 
 TEST_F(EntityTest, CopiesTakeValuesButNotTreeLinks) {
     veEntity parent, original;
     parent.AddChild(&original);
-    original.name = "Spark";
+    original.rest->name = "Spark";
     original.speed = 12;
     original.matrix = veMatrix2::Rotation(30);
     veEntity child;
     original.AddChild(&child);
 
     veEntity copy(original);
-    EXPECT_EQ(copy.name, "Spark");
+    EXPECT_EQ(copy.rest->name, "Spark");
     EXPECT_EQ(copy.speed, 12);
     EXPECT_EQ(copy.matrix.ab, original.matrix.ab);
     EXPECT_EQ(copy.parent, nullptr);
     EXPECT_TRUE(copy.children.empty());
-    EXPECT_EQ(copy.childcount, 0);
-    EXPECT_EQ(parent.childcount, 1);
+    EXPECT_EQ(copy.rest->childcount, 0);
+    EXPECT_EQ(parent.rest->childcount, 1);
     EXPECT_EQ(child.parent, &original);
 }
 
@@ -390,7 +390,7 @@ TEST_F(EntityTest, ParentRadiusWritesItsDebugLine) {
     Engine().DebugLog = [&](const std::string& line) { lines.push_back(line); };
     veEntity parent, child;
     parent.AddChild(&child);
-    child.name = "Smoke";
+    child.rest->name = "Smoke";
     child.Image_Radius = 4;
     child.wx = 3;
     child.wy = 4;
@@ -429,7 +429,7 @@ TEST_F(EntityTest, RenderDrawsTheTweenedShapeThenItsChildren) {
     parent.SetSprite(shape);
     child.SetSprite(shape);
     hidden.SetSprite(shape);
-    hidden.oktorender = 0;
+    hidden.rest->oktorender = 0;
     parent.oldwx = 10;
     parent.wx = 20;
     parent.oldcurrentframe = 1;

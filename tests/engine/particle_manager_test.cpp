@@ -150,7 +150,7 @@ TEST_F(ParticleManagerTest, DestroyEmptiesThePoolAndLaterGrabsFindNothing) {
     pm.AddEffect(e, 0);
     Spawn(pm, *e, *FirstEmitter(*e));
     pm.destroy();
-    EXPECT_TRUE(e->destroyed);
+    EXPECT_TRUE(e->rest->destroyed);
     EXPECT_TRUE(pm.effects[0].empty());
     EXPECT_EQ(pm.GetParticlesUnUsed(), 4);  // the count is left as it was
     EXPECT_EQ(pm.GrabParticle(e.get(), 0, 0), nullptr);
@@ -233,7 +233,7 @@ TEST_F(ParticleManagerTest, UpdateDropsEffectsThatEndWithoutDisturbingTheWalk) {
     pm.Update();
     ASSERT_EQ(pm.effects[0].size(), 1u);
     EXPECT_EQ(pm.effects[0][0], lives);
-    EXPECT_TRUE(dies->destroyed && dies2->destroyed);
+    EXPECT_TRUE(dies->rest->destroyed && dies2->rest->destroyed);
     EXPECT_NEAR(lives->age, 4 * EngineUpdateTime(), 1e-3);
 }
 
