@@ -105,6 +105,19 @@ protected:
         a.path = paths.front();
         prompts.files.push_back(a);
     }
+    // The library open, the four frames of "burst.vpa" imported as they are
+    // into burst, and the window shown.
+    void ShowWithBurst(TAnimImagePtr& burst) {
+        Open();
+        ASSERT_TRUE(SaveAnimationShapeFile(File("burst.vpa"), Strip(32, 64, 4), 32, 64, 4));
+        Choose({File("burst.vpa")});
+        win->settings.importoption = "PASSTHROUGH";
+        EXPECT_TRUE(win->ProcessCommand(CmdId::ImportAnimation));
+        burst = f.lib->shapelist.back();
+        win->SetSize(1100, 800);
+        win->Show();
+        ASSERT_TRUE(WaitShown(win, 800, 600));
+    }
     long ItemOf(const std::string& label) const { return win->s_shapelist->FindItem(-1, wxString::FromUTF8(label)); }
     void SelectItem(long item) {
         win->s_shapelist->SetItemState(item, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
@@ -241,16 +254,8 @@ wxImage BoxPicture(ShapePreview* box) {
 
 TEST_F(ShapesTabGuiTest, AssignedShapePaintsInTheBoxWithItsHandle) {
     if (!InPrivateDisplay()) return;
-    Open();
-    ASSERT_TRUE(SaveAnimationShapeFile(File("burst.vpa"), Strip(32, 64, 4), 32, 64, 4));
-    Choose({File("burst.vpa")});
-    win->settings.importoption = "PASSTHROUGH";
-    EXPECT_TRUE(win->ProcessCommand(CmdId::ImportAnimation));
-    const TAnimImagePtr burst = f.lib->shapelist.back();
-
-    win->SetSize(1100, 800);
-    win->Show();
-    ASSERT_TRUE(WaitShown(win, 800, 600));
+    TAnimImagePtr burst;
+    ASSERT_NO_FATAL_FAILURE(ShowWithBurst(burst));
     Select(f.flame->node);
     SelectItem(ItemOf("burst"));
     Popup(CmdId::AssignShape);
@@ -341,15 +346,8 @@ bool NearArgb(uint32_t got, uint32_t want) {
 
 TEST_F(ShapesTabGuiTest, ShapePropertiesPlayTheFrames) {
     if (!InPrivateDisplay()) return;
-    Open();
-    ASSERT_TRUE(SaveAnimationShapeFile(File("burst.vpa"), Strip(32, 64, 4), 32, 64, 4));
-    Choose({File("burst.vpa")});
-    win->settings.importoption = "PASSTHROUGH";
-    EXPECT_TRUE(win->ProcessCommand(CmdId::ImportAnimation));
-    const TAnimImagePtr burst = f.lib->shapelist.back();
-    win->SetSize(1100, 800);
-    win->Show();
-    ASSERT_TRUE(WaitShown(win, 800, 600));
+    TAnimImagePtr burst;
+    ASSERT_NO_FATAL_FAILURE(ShowWithBurst(burst));
 
     // Activating the item opens its properties, not modal, sized to the frame within the limits.
     wxListEvent activate(wxEVT_LIST_ITEM_ACTIVATED, win->s_shapelist->GetId());
