@@ -74,7 +74,8 @@ struct veChildLink {
     std::shared_ptr<veEntity> hold;      // the list's reference, for shared entities
 };
 
-// The fields of an entity that the per-update path leaves alone.
+// The fields of an entity that a particle's update never reads (a particle
+// that ends clears its child count, once).
 struct veEntityRest {
     std::string name;
     veMatrix2 spawnmatrix = veMatrix2::Identity();

@@ -309,6 +309,16 @@ TEST_F(EntityTest, CopiesTakeValuesButNotTreeLinks) {
     EXPECT_EQ(copy.rest->childcount, 0);
     EXPECT_EQ(parent.rest->childcount, 1);
     EXPECT_EQ(child.parent, &original);
+
+    // The copy's block of rarely read fields is its own, in both directions
+    // and through assignment too.
+    original.rest->name = "Ember";
+    EXPECT_EQ(copy.rest->name, "Spark");
+    veEntity assigned;
+    assigned = original;
+    assigned.rest->name = "Ash";
+    EXPECT_EQ(original.rest->name, "Ember");
+    EXPECT_NE(assigned.rest.get(), original.rest.get());
 }
 
 TEST_F(EntityTest, BoundingBoxGrowsTheParentsBox) {
