@@ -100,7 +100,7 @@ public:
     void Update() override;
     // Update while the emitter walks all its particles: the same steps, with
     // what is alike for all of them read once by the walk (particle_control.cpp).
-    template <class Source>
+    template <bool kPlain, class Source>
     void UpdateInWalk(const ParticleWalk& w, const ControlPlan& plan, const Source& src, AncestorBounds& bounds);
     void Destroy() override;
     void SetX(float v) override;

@@ -36,6 +36,11 @@ struct ControlPlan {
     bool align;        // lock angle of type 0
     bool weighted;     // weight bypassed by neither the emitter nor its effect
     bool spin, directionvariation, scalex, scaley, uniform, colour, animate, speed, stretch, weight;
+    // The usual emitter: no repeats, no lock angle, and spin, colour,
+    // animation, speed and weight all run. The walk decides it once.
+    bool plain() const {
+        return alpharepeat < 2 && colorrepeat < 2 && !align && spin && colour && animate && speed && weight;
+    }
 
     template <class Source>
     ControlPlan(const veEmitter& e, const veEffect& E, const Source& src, float tick_, float freq_)
@@ -76,7 +81,7 @@ struct ControlPlan {
 
 namespace {
 
-template <class Source>
+template <bool kPlain = false, class Source>
 [[gnu::always_inline]] inline void Control(const ControlPlan& c, veParticle& p, const Source& src) {
     const float L = float(p.lifetime);
     const float age = p.age;
@@ -84,7 +89,7 @@ template <class Source>
     auto at = src.Ages(age, L);
 
     // Alpha, run alpharepeat times over the life when asked.
-    if (c.alpharepeat < 2) {
+    if (kPlain || c.alpharepeat < 2) {
         p.alpha = at(kEmitterAlpha) * c.ealpha;
     } else {
         p.rptageA += c.alphastep;
@@ -96,7 +101,7 @@ template <class Source>
     }
 
     // Angle: along the movement with lock angle, else by spin.
-    if (c.align) {
+    if (!kPlain && c.align) {
         if (p.directionlocked) {
             p.angle = c.lineangle;
         } else if (c.weighted || p.direction != 0) {
@@ -111,7 +116,7 @@ template <class Source>
         } else {
             p.angle = c.angleoffset + p.direction + c.emitterangle;
         }
-    } else if (c.spin) {
+    } else if (kPlain || c.spin) {
         p.angle += at(kEmitterSpin) * p.spinvariation * c.espin / c.freq;
     }
 
@@ -162,8 +167,8 @@ template <class Source>
     }
 
     // Colour, run colorrepeat times over the life when asked.
-    if (c.colour) {
-        const bool repeat = c.colorrepeat >= 2;
+    if (kPlain || c.colour) {
+        const bool repeat = !kPlain && c.colorrepeat >= 2;
         if (repeat) p.rptageC += c.colourstep;
         auto colour = repeat ? src.Ages(p.rptageC, L) : at;
         p.red = SaturateToInt(colour(kEmitterR));
@@ -175,9 +180,9 @@ template <class Source>
         }
     }
 
-    if (c.animate) p.framerate = c.framerate * at(kEmitterFramerate);
+    if (kPlain || c.animate) p.framerate = c.framerate * at(kEmitterFramerate);
 
-    if (c.speed)
+    if (kPlain || c.speed)
         p.speed = at(kEmitterVelocity) * p.basespeed * c.globalvelocity + p.randomspeed;
     else
         p.speed = p.randomspeed;
@@ -200,7 +205,7 @@ template <class Source>
         if (p.scaley < p.scalex) p.scaley = p.scalex;
     }
 
-    if (c.weight) p.weight = at(kEmitterWeight) * p.baseweight;
+    if (kPlain || c.weight) p.weight = at(kEmitterWeight) * p.baseweight;
 }
 
 }  // namespace
@@ -319,7 +324,7 @@ struct ParticleWalk {
 };
 
 // veParticle::Update, with what is alike for all particles read from the walk.
-template <class Source>
+template <bool kPlain, class Source>
 void veParticle::UpdateInWalk(const ParticleWalk& w, const ControlPlan& plan, const Source& src,
                               AncestorBounds& bounds) {
     Capture();
@@ -359,7 +364,7 @@ void veParticle::UpdateInWalk(const ParticleWalk& w, const ControlPlan& plan, co
             return;
         }
     }
-    Control(plan, *this, src);
+    Control<kPlain>(plan, *this, src);
     // A particle whose life is over is still drawn with its final values
     // until its sub-effects have ended.
     if (ends) KillChildren();
@@ -372,18 +377,22 @@ void veEmitter::WalkParticles(veEffect& E, veParticleManager& M, const Source& s
     const ParticleWalk walk{this, &M, M.CURRENT_TIME, freq, dying == 1 || oneshot != 0, singleparticle != 0};
     AncestorBounds bounds(*this);
     // A particle that ends leaves the list during the walk.
-    ForEachChild([&](veEntity& c) {
-        // The next particle's lines are on their way while this one updates.
-        if (const veEntity* next = c.link.next) PrefetchParticle(next);
-        veParticle* p = c.IsParticle() ? static_cast<veParticle*>(&c) : nullptr;
-        if (p && p->emitter == this && p->parent == this && p->PM == &M && bounds.Usable()) {
-            p->UpdateInWalk(walk, plan, src, bounds);
-        } else {
-            bounds.Store();
-            c.Update();
-            bounds.Load();
-        }
-    });
+    auto walk_all = [&]<bool kPlain>() {
+        ForEachChild([&](veEntity& c) {
+            // The next particle's lines are on their way while this one updates.
+            if (const veEntity* next = c.link.next) PrefetchParticle(next);
+            veParticle* p = c.IsParticle() ? static_cast<veParticle*>(&c) : nullptr;
+            if (p && p->emitter == this && p->parent == this && p->PM == &M && bounds.Usable()) {
+                p->UpdateInWalk<kPlain>(walk, plan, src, bounds);
+            } else {
+                bounds.Store();
+                c.Update();
+                bounds.Load();
+            }
+        });
+    };
+    if (plan.plain()) walk_all.template operator()<true>();
+    else walk_all.template operator()<false>();
 }
 
 void veEmitter::UpdateChildren() {
