@@ -16,6 +16,14 @@ class TAnimImage;
 class veEntity;
 class veParticle;
 
+// A shape's sides as an entity's radius reads them: worked out once for all
+// the particles of a walk that share the shape.
+struct ShapeSides {
+    float w = 0, h = 0, halfw = 0, halfh = 0, mr = 0;
+    ShapeSides() = default;
+    inline explicit ShapeSides(const TAnimImage& s);  // entity_steps.h
+};
+
 // Children are an intrusive, ordered list: adding and removing never allocate
 // or search. A child made by std::shared_ptr is kept alive by the list while it
 // is listed; pooled particles (not made by shared_ptr) are owned by their pool.
@@ -261,8 +269,10 @@ protected:
         AABB_xmax = Collision_xmax;
         AABB_ymax = Collision_ymax;
     }
-    // The entity's own radius as drawn (the first half of UpdateEntityRadius).
+    // The entity's own radius as drawn (the first half of UpdateEntityRadius),
+    // from its shape's sides (none: no shape).
     inline void SetOwnRadius();
+    inline void SetOwnRadius(const ShapeSides* s);
     // Sets wx, wy (and, when relative, z, matrix and relativeangle) from the parent.
     inline void PlaceInParent();
     // For a relative entity with a parent: takes the parent's zoom, turns the

@@ -57,23 +57,37 @@ inline void veEntity::Advance(float freq) {
     }
 }
 
+inline ShapeSides::ShapeSides(const TAnimImage& s)
+    : w(float(s.width)),
+      h(float(s.height)),
+      halfw(float(s.width / 2)),
+      halfh(float(s.height / 2)),
+      mr(s.Max_Radius) {}
+
 inline void veEntity::SetOwnRadius() {
-    const TAnimImage* s = avatar.get();
+    if (const TAnimImage* a = avatar.get()) {
+        const ShapeSides s(*a);
+        SetOwnRadius(&s);
+    } else {
+        SetOwnRadius(nullptr);
+    }
+}
+
+inline void veEntity::SetOwnRadius(const ShapeSides* s) {
     const float sx = scalex * z, sy = scaley * z;
     float radius = 0;
     if (s) {
-        const int w = s->width, h = s->height;
-        const float mr = s->Max_Radius;
+        const float w = s->w, h = s->h, mr = s->mr;
         if (autocenter) {
             if (mr == 0)
-                radius = GetDistance(float(w / 2) * sx, float(h / 2) * sy, float(w) * sx, float(h) * sy);
+                radius = GetDistance(s->halfw * sx, s->halfh * sy, w * sx, h * sy);
             else
                 radius = std::max(mr * sx, mr * sy);
         } else {
             if (mr == 0)
-                radius = GetDistance(float(handlex) * sx, float(handley) * sy, float(w) * sx, float(h) * sy);
+                radius = GetDistance(float(handlex) * sx, float(handley) * sy, w * sx, h * sy);
             else
-                radius = GetDistance(float(handlex) * sx, float(handley) * sy, float(w / 2) * sx, float(h / 2) * sy) +
+                radius = GetDistance(float(handlex) * sx, float(handley) * sy, s->halfw * sx, s->halfh * sy) +
                          std::max(mr * sx, mr * sy);
         }
     }

@@ -321,6 +321,8 @@ struct ParticleWalk {
     float freq;    // EngineUpdateFrequency
     bool release;  // the emitter is dying or one-shot
     bool single;   // single-particle emitter
+    const TAnimImage* shape;  // the emitter's shape, which its particles mostly share
+    ShapeSides sides;         // its sides
 };
 
 // veParticle::Update, with what is alike for all particles read from the walk.
@@ -345,7 +347,9 @@ void veParticle::UpdateInWalk(const ParticleWalk& w, const ControlPlan& plan, co
         if (children.empty()) bounds.GrowBoxes(*this);
     }
     if (Radius_Calculate) {
-        SetOwnRadius();
+        const TAnimImage* a = avatar.get();
+        if (a == w.shape) SetOwnRadius(a ? &w.sides : nullptr);
+        else SetOwnRadius();
         if (rootparent) bounds.GrowRoot(*this);
     }
     if (!children.empty()) {
@@ -374,7 +378,8 @@ template <class Source>
 void veEmitter::WalkParticles(veEffect& E, veParticleManager& M, const Source& src) {
     const float tick = EngineUpdateTime(), freq = EngineUpdateFrequency();
     const ControlPlan plan(*this, E, src, tick, freq);
-    const ParticleWalk walk{this, &M, M.CURRENT_TIME, freq, dying == 1 || oneshot != 0, singleparticle != 0};
+    const ParticleWalk walk{this, &M, M.CURRENT_TIME, freq, dying == 1 || oneshot != 0, singleparticle != 0,
+                            image.get(), image ? ShapeSides(*image) : ShapeSides()};
     AncestorBounds bounds(*this);
     // A particle that ends leaves the list during the walk.
     auto walk_all = [&]<bool kPlain>() {
