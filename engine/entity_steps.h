@@ -21,7 +21,8 @@ inline void veEntity::PlaceInParent() {
 }
 
 inline void veEntity::Advance(float freq) {
-    const bool zoomed = !relative && z != 1;
+    // Asked where needed: most entities are relative and never compare z.
+    const auto zoomed = [this] { return !relative && z != 1; };
     if (UpdateSpeed != 0 && speed != 0) {
         pixelspersecond = speed / freq;
         std::uint32_t key;
@@ -33,7 +34,7 @@ inline void veEntity::Advance(float freq) {
         }
         speedvec.x = float(trigsin_ * pixelspersecond);
         speedvec.y = float(trigcos_ * pixelspersecond);
-        if (zoomed) {
+        if (zoomed()) {
             x += speedvec.x * z;
             y -= speedvec.y * z;
         } else {
@@ -43,7 +44,7 @@ inline void veEntity::Advance(float freq) {
     }
     if (weight != 0) {
         gravity += weight / freq;
-        y += zoomed ? gravity / freq * z : gravity / freq;
+        y += zoomed() ? gravity / freq * z : gravity / freq;
     }
     if (relative) matrix = veMatrix2::Rotation(angle);
     PlaceInParent();
