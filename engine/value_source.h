@@ -5,6 +5,7 @@
 // modes differ test kCompiled.
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -30,7 +31,14 @@ struct CompiledRow {
 struct CompiledRows {
     std::array<CompiledRow, kEmitterGraphCount> row;
     int life = 0;            // the life most over-lifetime tables were sampled over
+    float flife = 0;         // as a float
     bool one_life = true;    // every table was (one index serves them all)
+    // Every over-lifetime table of more than one entry ends at `last`: an
+    // index clamped to it once reads any of them, and `keep` (all ones, or 0
+    // for a table of one entry) masks it per table without a clamp.
+    bool one_length = true;
+    int last = 0;
+    std::array<std::size_t, kEmitterGraphCount> keep;
 
     explicit CompiledRows(const veEmitterGraphs& emitter) {
         bool found = false;
@@ -50,10 +58,17 @@ struct CompiledRows {
         }
         // A table of one entry (or none) reads that entry at any index: give
         // it the common life so that it needs no index of its own.
+        flife = float(life);
+        bool found_last = false;
         for (CompiledRow& r : row) {
             if (r.last == 0) r.life = life;
-            if (r.life != life && EmitterGraphInfo(EmitterGraph(&r - row.data())).time == GraphTime::OverLifetime)
-                one_life = false;
+            keep[size_t(&r - row.data())] = r.last == 0 ? 0 : ~std::size_t(0);
+            if (EmitterGraphInfo(EmitterGraph(&r - row.data())).time != GraphTime::OverLifetime) continue;
+            if (r.life != life) one_life = false;
+            if (r.last == 0) continue;
+            if (found_last && r.last != last) one_length = false;
+            found_last = true;
+            last = r.last;
         }
     }
 };
@@ -87,8 +102,8 @@ public:
     float Start(EmitterGraph g, const veEntity& /*particle*/) const { return rows_.row[g].data[0]; }
     // The index of an age (ms) of a life (ms) in a table sampled over `life`
     // every `step` ms; never below 0.
-    static int LifeIndex(float age, float lifetime, int life, float step) {
-        const int index = lifetime > 0 ? SaturateToInt(age / lifetime * float(life) / step) : 0;
+    static int LifeIndex(float age, float lifetime, float life, float step) {
+        const int index = lifetime > 0 ? SaturateToInt(age / lifetime * life / step) : 0;
         return index > 0 ? index : 0;
     }
     // Reads of over-lifetime graphs at one age (ms) of one life (ms). The
@@ -115,7 +130,7 @@ public:
         // Past the end reads the last entry.
         static float Entry(const CompiledRow& r, int i) { return r.data[i < r.last ? i : r.last]; }
         [[gnu::noinline]] float OwnLife(const CompiledRow& r) const { return Entry(r, Index(r.life)); }
-        int Index(int life) const { return LifeIndex(age_, lifetime_, life, step_); }
+        int Index(int life) const { return LifeIndex(age_, lifetime_, float(life), step_); }
 
         const CompiledRow* rows_;
         bool one_life_;
@@ -135,8 +150,9 @@ protected:
     float step_;
 };
 
-// Mode 0 over rows whose over-lifetime tables all share one life
-// (rows.one_life, decided once per walk): every read takes the one index.
+// Mode 0 over rows whose over-lifetime tables all share one life and one
+// length (rows.one_life and rows.one_length, decided once per walk): every
+// read takes the one index, clamped once.
 class CompiledOneLifeValues : public CompiledValues {
 public:
     CompiledOneLifeValues(const CompiledRows& rows, const veEffect& effect, float step)
@@ -145,15 +161,13 @@ public:
     class At {
     public:
         At(const CompiledRows& rows, float age, float lifetime, float step)
-            : rows_(rows.row.data()), index_(LifeIndex(age, lifetime, rows.life, step)) {}
-        float operator()(EmitterGraph g) const {
-            const CompiledRow& r = rows_[g];
-            return r.data[index_ < r.last ? index_ : r.last];
-        }
+            : rows_(&rows),
+              index_(std::size_t(std::min(LifeIndex(age, lifetime, rows.flife, step), rows.last))) {}
+        float operator()(EmitterGraph g) const { return rows_->row[g].data[index_ & rows_->keep[g]]; }
 
     private:
-        const CompiledRow* rows_;
-        int index_;
+        const CompiledRows* rows_;
+        std::size_t index_;
     };
     At Ages(float age, float lifetime) const { return At(rows_, age, lifetime, step_); }
     float Over(EmitterGraph g, float age, float lifetime) const { return Ages(age, lifetime)(g); }

@@ -84,6 +84,15 @@ inline int SaturateToInt(double x) {
     if (!(x == x)) return 0;
     return x > 0 ? INT_MAX : INT_MIN;
 }
+// The same for a float, without its widening: a float the processor cannot
+// truncate into an int is beyond the int range or NaN as its double is.
+inline int SaturateToInt(float x) {
+#ifdef __SSE2__
+    const int t = _mm_cvttss_si32(_mm_set_ss(x));
+    if (t != INT_MIN) [[likely]] return t;
+#endif
+    return SaturateToInt(double(x));
+}
 // Halves round away from zero; values beyond the int range saturate.
 int RoundHalfAway(double x);
 // Smallest power of two not below n; n <= 1 gives 1. Capped at 2^30, the
