@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -504,6 +505,51 @@ TEST_F(ParticleControlTest, ARunFromASeedRepeats) {
     // Golden values: a change here changes every seeded export.
     EXPECT_EQ(RunBusy(7, 0, 300), 0x748ff3ca8ed692daull);
     EXPECT_EQ(RunBusy(7, 1, 300), 0xf997607f6d7ecb29ull);
+}
+
+// An emitter whose over-lifetime tables were not all sampled alike (the step
+// or the longest life changed between compiles) reads each table as its own
+// reader does: within the table's own end, at the table's own life.
+TEST_F(ParticleControlTest, TablesSampledUnalikeAreEachReadAsTheirReaderReadsThem) {
+    struct Case {
+        const char* what;
+        float first_step, second_step;
+        float first_life, second_life;
+    };
+    for (const Case& c : {Case{"one life, shorter tables", 4, 1, 400, 400}, Case{"two lives", 1, 1, 400, 150}}) {
+        SCOPED_TRACE(c.what);
+        SetOverLifetimeLookupStep(c.first_step);
+        Rig r;
+        veEmitter& e = *r.em;
+        Set(e, kEmitterAmount, {{0, 300}});
+        Set(e, kEmitterLife, {{0, c.first_life}});
+        Set(e, kEmitterAlpha, {{0, 0}, {1, 1}});
+        Set(e, kEmitterR, {{0, 0}, {1, 255}});
+        Set(e, kEmitterScalex, {{0, 1}, {1, 3}});
+        r.Start();
+        // Only the life and the scale are sampled again.
+        SetOverLifetimeLookupStep(c.second_step);
+        Set(e, kEmitterLife, {{0, c.second_life}});
+        e.CompileGraph(kEmitterLife);
+        e.CompileGraph(kEmitterScalex);
+        ASSERT_NE(e.Table(kEmitterAlpha)->changes.size(), e.Table(kEmitterScalex)->changes.size());
+        size_t checked = 0, at_end = 0;
+        for (int u = 0; u < 40; ++u) {
+            const std::vector<veParticle*> before = Particles(e);
+            r.pm->Update();
+            for (veParticle* p : Particles(e)) {
+                if (std::find(before.begin(), before.end(), p) == before.end()) continue;
+                const float L = float(p->lifetime);
+                EXPECT_EQ(p->alpha, e.GetGraph(kEmitterAlpha, p->age, L) * r.fx->currentalpha);
+                EXPECT_EQ(p->red, SaturateToInt(e.GetGraph(kEmitterR, p->age, L)));
+                EXPECT_EQ(p->scalex, e.GetGraph(kEmitterScalex, p->age, L) * p->gsizex * p->width / 32.0f);
+                ++checked;
+                at_end += p->age > 0.75f * L;
+            }
+        }
+        EXPECT_GT(checked, 1000u);
+        EXPECT_GT(at_end, 50u);
+    }
 }
 
 struct Snapshot {
