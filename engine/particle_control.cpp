@@ -6,11 +6,10 @@
 // value source. What is alike for all particles of an emitter in one update
 // (its settings, its effect's current values, the boxes and radius the
 // particles grow) is read once per emitter.
-#include <array>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
+
+#include <emmintrin.h>
 
 #include "engine/entity_steps.h"
 #include "engine/effect.h"
@@ -261,18 +260,12 @@ public:
     // once the emitter's box stops changing and every box above took the last
     // steps unchanged, the climb stops at the emitter.
     void GrowBoxes(const veEntity& p) {
-        float xmin = p.AABB_xmin, ymin = p.AABB_ymin, xmax = p.AABB_xmax, ymax = p.AABB_ymax;
-        float* b = box_[0];
-        const Bits before = BitsOf(b);
-        GrowParentBox(xmin, ymin, xmax, ymax, p.wx - wx_, p.wy - wy_, b[0], b[1], b[2], b[3]);
-        if (settled_ && BitsOf(b) == before) return;
+        __m128 box = _mm_setr_ps(p.AABB_xmin, p.AABB_ymin, p.AABB_xmax, p.AABB_ymax);
+        const float dx = p.wx - wx_, dy = p.wy - wy_;
+        if (GrowBox(box, _mm_setr_ps(dx, dy, dx, dy), box_[0]) && settled_) return;
         bool settled = true;
-        for (int l = 1; l < n_; ++l) {
-            b = box_[l];
-            const Bits old = BitsOf(b);
-            GrowParentBox(xmin, ymin, xmax, ymax, dx_[l - 1], dy_[l - 1], b[0], b[1], b[2], b[3]);
-            settled = settled && BitsOf(b) == old;
-        }
+        for (int l = 1; l < n_; ++l)
+            settled = GrowBox(box, _mm_setr_ps(dx_[l - 1], dy_[l - 1], dx_[l - 1], dy_[l - 1]), box_[l]) && settled;
         settled_ = settled;
     }
     // A particle with its own radius set and a root.
@@ -287,16 +280,24 @@ public:
     }
 
 private:
-    using Bits = std::array<std::uint32_t, 4>;
-    static Bits BitsOf(const float* b) {
-        Bits bits;
-        std::memcpy(bits.data(), b, sizeof bits);
-        return bits;
+    // GrowParentBox on the four sides at once (xmin, ymin, xmax, ymax): the
+    // same operations in the same order on each. `box` becomes the parent's
+    // grown box; true when that left the parent's box as it was, bit for bit.
+    static bool GrowBox(__m128& box, __m128 d, float* parent) {
+        const __m128 old = _mm_load_ps(parent);
+        const __m128 zero = _mm_setzero_ps();
+        const __m128 t = _mm_sub_ps(_mm_add_ps(d, box), old);
+        // std::min(0, t) for the minima, std::max(0, t) for the maxima (NaN gives 0).
+        const __m128 grow = _mm_shuffle_ps(_mm_min_ps(t, zero), _mm_max_ps(t, zero), _MM_SHUFFLE(3, 2, 1, 0));
+        box = _mm_add_ps(old, grow);
+        _mm_store_ps(parent, box);
+        const __m128i same = _mm_cmpeq_epi32(_mm_castps_si128(box), _mm_castps_si128(old));
+        return _mm_movemask_epi8(same) == 0xFFFF;
     }
 
     veEntity* chain_[kMaxDepth] = {};
     int n_ = 0;
-    float box_[kMaxDepth][4] = {};
+    alignas(16) float box_[kMaxDepth][4] = {};
     float dx_[kMaxDepth] = {}, dy_[kMaxDepth] = {};
     float wx_ = 0, wy_ = 0;  // the emitter's place
     veEntity* root_ = nullptr;
