@@ -95,7 +95,9 @@ std::shared_ptr<veEntity> veEntity::Unlink(veEntity* e) {
     if (e->link.next) e->link.next->link.prev = e->link.prev;
     else children.last_ = e->link.prev;
     --children.count_;
+    haschildren_ = children.count_ != 0;
     e->link.prev = e->link.next = e->link.owner = nullptr;
+    e->held_ = false;
     return std::move(e->link.hold);
 }
 
@@ -152,7 +154,7 @@ void veEntity::CaptureAll() {
 
 void veEntity::UpdateBoundingBox() {
     SetOwnBox();
-    if (children.empty()) UpdateParentBoundingBox();
+    if (!haschildren_) UpdateParentBoundingBox();
 }
 
 void veEntity::UpdateParentBoundingBox() {
@@ -189,7 +191,7 @@ std::string FloatText(float v) {
 void veEntity::UpdateParentEntityRadius() {
     if (!parent || alpha == 0) return;
     veEntity& p = *parent;
-    const float radius = children.empty() ? Image_Radius : Entity_Radius;
+    const float radius = haschildren_ ? Entity_Radius : Image_Radius;
     const float distance = GetDistance(wx, wy, p.wx, p.wy);
     p.Entity_Radius += std::max(0.0f, distance + radius - p.Entity_Radius);
     // The line is only built when someone listens.
@@ -244,6 +246,8 @@ void veEntity::AddChild(veEntity* e) {
     else children.first_ = e;
     children.last_ = e;
     ++children.count_;
+    haschildren_ = true;
+    e->held_ = hold != nullptr;
     e->link.hold = std::move(hold);
     e->parent = this;
     e->Radius_Calculate = Radius_Calculate;

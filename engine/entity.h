@@ -77,9 +77,9 @@ struct veChildLink {
     veChildLink& operator=(const veChildLink&) { return *this; }
     veEntity* prev = nullptr;
     veEntity* owner = nullptr;           // whose list holds this entity
-    // Last, beside the fields a particle's update reads: a walk reads these two.
-    veEntity* next = nullptr;
     std::shared_ptr<veEntity> hold;      // the list's reference, for shared entities
+    // Last, the one a walk reads: it starts the fields a particle's update reads.
+    veEntity* next = nullptr;
 };
 
 // The fields of an entity that a particle's update never reads (a particle
@@ -287,25 +287,28 @@ private:
     void ReleaseAllChildren();
 
 public:
+    veChildList children;
     // Read by a particle's update only in rarer cases: the handle without
     // auto-centre, the repeat counters with alpha or colour repeats.
     int handlex = 0, handley = 0;
     float rptageA = 0, rptageC = 0;
     int acycles = 0, ccycles = 0;
-    veChildList children;
-    // This entity's place in its parent's list (not part of the entity's values).
+    // Drawing's, not the update's.
+    int blendmode = 3;
+    // This entity's place in its parent's list (not part of the entity's
+    // values). Its last field, `next`, starts a cache line of a pooled particle.
     veChildLink link;
 
     // --- fields a particle's update reads ------------------------------------
-    // From the end of the child list and the link on, these and the particle's
-    // own fields that follow them lie in one run of memory that starts a cache
-    // line of a pooled particle (see the walk in particle_control.cpp).
+    // From link.next on, these and the particle's own fields that follow them
+    // lie in one run of memory (see kParticleReadBegin in particle.h). Every
+    // byte counts: one more field here costs every particle a cache line.
 
 private:
     // Sine and cosine of the direction last moved along, keyed by its bits:
-    // a particle's direction seldom changes from one update to the next.
+    // a particle's direction seldom changes from one update to the next. They
+    // start as those of a direction of +0, so no flag says they are set.
     std::uint32_t trigdirection_ = 0;
-    bool trigvalid_ = false;
 
 protected:
     // Set by veParticle only: the walk over an emitter's particles tells them
@@ -313,7 +316,21 @@ protected:
     bool isparticle_ = false;
 
 private:
-    double trigsin_ = 0, trigcos_ = 0;
+    friend class veChildList;
+    // link.hold is set; a walk over the list reads it only then (it lies
+    // outside the run of fields an update reads).
+    bool held_ = false;
+
+protected:
+    // children is not empty, kept beside the fields an update reads (the
+    // list's own count lies outside them).
+    bool haschildren_ = false;
+
+public:
+    std::int8_t dead = 0;  // 0 alive, 1 dying, 2 asked to die at the next update
+
+private:
+    double trigsin_ = 0, trigcos_ = 1;
 
 public:
     veEntity* parent = nullptr;      // back-link, not owning
@@ -354,7 +371,6 @@ public:
     int animateonce = 0;
     float dob = 0;
     float age = 0;
-    int dead = 0;       // 0 alive, 1 dying, 2 asked to die at the next update
     int lifetime = 0;
     int AABB_Calculate = 1;
     float Collision_xmin = 0, Collision_ymin = 0, Collision_xmax = 0, Collision_ymax = 0;
@@ -365,8 +381,6 @@ public:
     float Entity_Radius = 0;
     float Image_Diameter = 0;
     int autocenter = 1;
-    // Drawing's, not the update's: here it fills what would be padding.
-    int blendmode = 3;
 };
 
 std::shared_ptr<veEntity> CreateEntity();
@@ -421,7 +435,7 @@ void veEntity::ForEachChild(F&& f) {
     children.walks_ = &cursor;
     while (veEntity* c = cursor.next) {
         cursor.next = c->link.next;
-        std::shared_ptr<veEntity> keep = c->link.hold;
+        std::shared_ptr<veEntity> keep = c->held_ ? c->link.hold : nullptr;
         f(*c);
     }
 }

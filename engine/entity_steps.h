@@ -27,10 +27,9 @@ inline void veEntity::Advance(float freq) {
         pixelspersecond = speed / freq;
         std::uint32_t key;
         std::memcpy(&key, &direction, sizeof key);
-        if (!trigvalid_ || key != trigdirection_) {
+        if (key != trigdirection_) {
             SinCosDeg(direction, trigsin_, trigcos_);
             trigdirection_ = key;
-            trigvalid_ = true;
         }
         speedvec.x = float(trigsin_ * pixelspersecond);
         speedvec.y = float(trigcos_ * pixelspersecond);

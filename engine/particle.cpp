@@ -30,10 +30,10 @@ void veParticle::Update() {
     Advance(EngineUpdateFrequency());
     if (AABB_Calculate) UpdateBoundingBox();
     if (Radius_Calculate) UpdateEntityRadius();
-    if (!children.empty()) UpdateChildren();
+    if (haschildren_) UpdateChildren();
     if (age > float(lifetime) || dead == 2) {
         dead = 1;
-        if (children.empty()) {
+        if (!haschildren_) {
             // Back to the pool; leaving the draw list or the effect's grouped
             // list is part of the release.
             m->ReleaseParticle(this);

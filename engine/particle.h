@@ -121,15 +121,37 @@ private:
     ParticleList* list_ = nullptr;
 };
 
-// The bytes a particle's update reads: the entity's fields from the cache
-// line of its child count on and the particle's own up to those it seldom
-// reads, one run of memory.
+// The bytes a particle's update reads: the entity's fields from link.next on
+// and the particle's own up to those it seldom reads, one run of memory that
+// starts a cache line.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-inline constexpr std::size_t kParticleReadBegin = offsetof(veParticle, link) / 64 * 64;
+inline constexpr std::size_t kParticleReadBegin = offsetof(veParticle, link.next);
 inline constexpr std::size_t kParticleReadEnd = offsetof(veParticle, releasesingleparticle);
-static_assert(offsetof(veParticle, children) + sizeof(veChildList) > kParticleReadBegin,
-              "the child count lies in the first line an update reads");
+static_assert(kParticleReadBegin % 64 == 0, "the run starts a cache line");
+static_assert(kParticleReadEnd - kParticleReadBegin <= 6 * 64, "the run takes six cache lines");
+// What the usual emitter's walk reads or writes of each particle lies in the run.
+#define VE_IN_RUN(m) \
+    static_assert(offsetof(veParticle, m) >= kParticleReadBegin && \
+                      offsetof(veParticle, m) + sizeof(veParticle::m) <= kParticleReadEnd, \
+                  #m " lies in the run an update reads")
+VE_IN_RUN(dead);
+VE_IN_RUN(parent);
+VE_IN_RUN(rootparent);
+VE_IN_RUN(avatar);
+VE_IN_RUN(matrix);
+VE_IN_RUN(x);
+VE_IN_RUN(z);
+VE_IN_RUN(speedvec);
+VE_IN_RUN(Collision_xmin);
+VE_IN_RUN(AABB_MaxWidth);
+VE_IN_RUN(Image_Diameter);
+VE_IN_RUN(autocenter);
+VE_IN_RUN(emitter);
+VE_IN_RUN(PM);
+VE_IN_RUN(gsizex);
+VE_IN_RUN(emissionangle);
+#undef VE_IN_RUN
 #pragma GCC diagnostic pop
 
 inline ParticleList::iterator& ParticleList::iterator::operator++() {

@@ -345,7 +345,7 @@ void veParticle::UpdateInWalk(const ParticleWalk& w, const ControlPlan& plan, co
     Advance(w.freq);
     if (AABB_Calculate) {
         SetOwnBox();
-        if (children.empty()) bounds.GrowBoxes(*this);
+        if (!haschildren_) bounds.GrowBoxes(*this);
     }
     if (Radius_Calculate) {
         const TAnimImage* a = avatar.get();
@@ -353,7 +353,7 @@ void veParticle::UpdateInWalk(const ParticleWalk& w, const ControlPlan& plan, co
         else SetOwnRadius();
         if (rootparent) bounds.GrowRoot(*this);
     }
-    if (!children.empty()) {
+    if (haschildren_) {
         // The sub-effects' particles grow the same boxes and radius.
         bounds.Store();
         UpdateChildren();
@@ -362,7 +362,7 @@ void veParticle::UpdateInWalk(const ParticleWalk& w, const ControlPlan& plan, co
     const bool ends = age > float(lifetime) || dead == 2;
     if (ends) {
         dead = 1;
-        if (children.empty()) {
+        if (!haschildren_) {
             w.manager->ReleaseParticle(this);
             w.emitter->RemoveChild(this);
             reset();

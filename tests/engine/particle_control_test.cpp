@@ -476,7 +476,7 @@ uint64_t HashParticles(veEffect& fx) {
                             p->gsizex, p->gsizey, p->velvariation, p->velseed, p->spinvariation,
                             p->directionvariaion, p->randomdirection, p->randomspeed, p->emissionangle})
                 Mix(h, v);
-            for (int v : {p->red, p->green, p->blue, p->lifetime, p->dead, p->acycles, p->ccycles, p->timetracker,
+            for (int v : {p->red, p->green, p->blue, p->lifetime, int(p->dead), p->acycles, p->ccycles, p->timetracker,
                           p->relative, p->directionlocked, p->layer})
                 Mix(h, v);
         }
