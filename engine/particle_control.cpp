@@ -244,7 +244,10 @@ public:
             }
         }
         if (n_) wx_ = chain_[0]->wx, wy_ = chain_[0]->wy;
-        if (root_) radius_ = root_->Entity_Radius, rootwx_ = root_->wx, rootwy_ = root_->wy;
+        if (root_) {
+            radius_ = root_->Entity_Radius, radiusd_ = radius_;
+            rootwxd_ = root_->wx, rootwyd_ = root_->wy;
+        }
         settled_ = false;
     }
     void Store() {
@@ -276,7 +279,16 @@ public:
             Load();
         }
         if (p.alpha == 0) return;
-        GrowRootRadius(radius_, double(rootwx_) - p.wx, double(rootwy_) - p.wy, p.Image_Radius);
+        const double dx = rootwxd_ - p.wx, dy = rootwyd_ - p.wy;
+        // GrowRootRadius's test for no growth, with the root's place and
+        // radius widened once.
+        const double room = radiusd_ - double(p.Image_Radius);
+        if (room > 1e-30 && room < 1e30 && dx * dx + dy * dy < room * room * (1 - 1e-6)) {
+            radius_ += 0.0f;
+            return;
+        }
+        GrowRootRadius(radius_, dx, dy, p.Image_Radius);
+        radiusd_ = radius_;
     }
 
 private:
@@ -301,7 +313,8 @@ private:
     float dx_[kMaxDepth] = {}, dy_[kMaxDepth] = {};
     float wx_ = 0, wy_ = 0;  // the emitter's place
     veEntity* root_ = nullptr;
-    float radius_ = 0, rootwx_ = 0, rootwy_ = 0;
+    float radius_ = 0;
+    double radiusd_ = 0, rootwxd_ = 0, rootwyd_ = 0;  // widened
     // The boxes above the emitter's took the last climb unchanged.
     bool settled_ = false;
 };
