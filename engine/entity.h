@@ -435,7 +435,11 @@ void veEntity::ForEachChild(F&& f) {
     children.walks_ = &cursor;
     while (veEntity* c = cursor.next) {
         cursor.next = c->link.next;
-        std::shared_ptr<veEntity> keep = c->held_ ? c->link.hold : nullptr;
-        f(*c);
+        if (c->held_) {
+            const std::shared_ptr<veEntity> keep = c->link.hold;
+            f(*c);
+        } else {
+            f(*c);  // nothing to keep alive (a pooled particle: its pool owns it)
+        }
     }
 }

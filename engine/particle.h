@@ -10,8 +10,6 @@ class veEmitter;
 class veParticleManager;
 class veParticle;
 struct ParticleWalk;
-struct ControlPlan;
-class AncestorBounds;
 
 // An ordered list of particles linked through the particles themselves. A
 // particle is in at most one such list at a time (the pool, a draw list of the
@@ -101,7 +99,7 @@ public:
     // Update while the emitter walks all its particles: the same steps, with
     // what is alike for all of them read once by the walk (particle_control.cpp).
     template <bool kPlain, class Source>
-    void UpdateInWalk(const ParticleWalk& w, const ControlPlan& plan, const Source& src, AncestorBounds& bounds);
+    void UpdateInWalk(const ParticleWalk& w);
     void Destroy() override;
     void SetX(float v) override;
     void SetY(float v) override;

@@ -337,12 +337,15 @@ struct ParticleWalk {
     bool single;   // single-particle emitter
     const TAnimImage* shape;  // the emitter's shape, which its particles mostly share
     ShapeSides sides;         // its sides
+    const ControlPlan& plan;
+    AncestorBounds& bounds;
+    const void* source;  // the walk's value source, of the type UpdateInWalk is made for
 };
 
 // veParticle::Update, with what is alike for all particles read from the walk.
 template <bool kPlain, class Source>
-void veParticle::UpdateInWalk(const ParticleWalk& w, const ControlPlan& plan, const Source& src,
-                              AncestorBounds& bounds) {
+void veParticle::UpdateInWalk(const ParticleWalk& w) {
+    AncestorBounds& bounds = w.bounds;
     Capture();
     if (w.release || dead) releasesingleparticle = 1;
     if (w.single && !releasesingleparticle) {
@@ -382,7 +385,7 @@ void veParticle::UpdateInWalk(const ParticleWalk& w, const ControlPlan& plan, co
             return;
         }
     }
-    Control<kPlain>(plan, *this, src);
+    Control<kPlain>(w.plan, *this, *static_cast<const Source*>(w.source));
     // A particle whose life is over is still drawn with its final values
     // until its sub-effects have ended.
     if (ends) KillChildren();
@@ -392,17 +395,17 @@ template <class Source>
 void veEmitter::WalkParticles(veEffect& E, veParticleManager& M, const Source& src) {
     const float tick = EngineUpdateTime(), freq = EngineUpdateFrequency();
     const ControlPlan plan(*this, E, src, tick, freq);
-    const ParticleWalk walk{this, &M, M.CURRENT_TIME, freq, dying == 1 || oneshot != 0, singleparticle != 0,
-                            image.get(), image ? ShapeSides(*image) : ShapeSides()};
     AncestorBounds bounds(*this);
+    const ParticleWalk walk{this, &M, M.CURRENT_TIME, freq, dying == 1 || oneshot != 0, singleparticle != 0,
+                            image.get(), image ? ShapeSides(*image) : ShapeSides(), plan, bounds, &src};
     // A particle that ends leaves the list during the walk.
     auto walk_all = [&]<bool kPlain>() {
         ForEachChild([&](veEntity& c) {
             // The next particle's lines are on their way while this one updates.
             if (const veEntity* next = c.link.next) PrefetchParticle(next);
             veParticle* p = c.IsParticle() ? static_cast<veParticle*>(&c) : nullptr;
-            if (p && p->emitter == this && p->parent == this && p->PM == &M && bounds.Usable()) {
-                p->UpdateInWalk<kPlain>(walk, plan, src, bounds);
+            if (p && p->emitter == this && p->parent == this && p->PM == &M) {
+                p->UpdateInWalk<kPlain, Source>(walk);
             } else {
                 bounds.Store();
                 c.Update();
@@ -410,7 +413,8 @@ void veEmitter::WalkParticles(veEffect& E, veParticleManager& M, const Source& s
             }
         });
     };
-    if (plan.plain()) walk_all.template operator()<true>();
+    if (!bounds.Usable()) ForEachChild([](veEntity& c) { c.Update(); });
+    else if (plan.plain()) walk_all.template operator()<true>();
     else walk_all.template operator()<false>();
 }
 
