@@ -43,8 +43,7 @@ veEntity& veEntity::operator=(const veEntity& other) {
     currentframe = other.currentframe; oldcurrentframe = other.oldcurrentframe;
     animating = other.animating; animateonce = other.animateonce;
     handlex = other.handlex; handley = other.handley; autocenter = other.autocenter;
-    dob = other.dob; age = other.age; rptageA = other.rptageA; rptageC = other.rptageC;
-    acycles = other.acycles; ccycles = other.ccycles;
+    dob = other.dob; age = other.age;
     dead = other.dead; lifetime = other.lifetime;
     AABB_Calculate = other.AABB_Calculate;
     Collision_xmin = other.Collision_xmin; Collision_ymin = other.Collision_ymin;
@@ -80,25 +79,25 @@ veEntity::~veEntity() {
         if (c->parent == this) c->parent = nullptr;
         if (c->rootparent == this) c->rootparent = nullptr;
     }
-    if (link.owner) {
-        veEntity* owner = link.owner;
+    if (rest->link.owner) {
+        veEntity* owner = rest->link.owner;
         owner->Unlink(this);
         --owner->rest->childcount;
     }
 }
 
 std::shared_ptr<veEntity> veEntity::Unlink(veEntity* e) {
-    for (veChildList::Cursor* w = children.walks_; w; w = w->outer)
+    for (veChildList::Cursor* w = rest->link.walks; w; w = w->outer)
         if (w->next == e) w->next = e->link.next;
-    if (e->link.prev) e->link.prev->link.next = e->link.next;
+    if (e->rest->link.prev) e->rest->link.prev->link.next = e->link.next;
     else children.first_ = e->link.next;
-    if (e->link.next) e->link.next->link.prev = e->link.prev;
-    else children.last_ = e->link.prev;
+    if (e->link.next) e->link.next->rest->link.prev = e->rest->link.prev;
+    else children.last_ = e->rest->link.prev;
     --children.count_;
     haschildren_ = children.count_ != 0;
-    e->link.prev = e->link.next = e->link.owner = nullptr;
+    e->rest->link.prev = e->link.next = e->rest->link.owner = nullptr;
     e->held_ = false;
-    return std::move(e->link.hold);
+    return std::move(e->rest->link.hold);
 }
 
 void veEntity::ReleaseAllChildren() {
@@ -233,14 +232,14 @@ void veEntity::AddChild(veEntity* e) {
     for (veEntity* a = parent; a; a = a->parent)
         if (a == e) return;
     std::shared_ptr<veEntity> hold = e->weak_from_this().lock();
-    if (e->link.owner) {
+    if (e->rest->link.owner) {
         // One list at a time: it leaves the list it was in.
-        veEntity* old = e->link.owner;
+        veEntity* old = e->rest->link.owner;
         old->Unlink(e);
         --old->rest->childcount;
     }
-    e->link.owner = this;
-    e->link.prev = children.last_;
+    e->rest->link.owner = this;
+    e->rest->link.prev = children.last_;
     e->link.next = nullptr;
     if (children.last_) children.last_->link.next = e;
     else children.first_ = e;
@@ -248,7 +247,7 @@ void veEntity::AddChild(veEntity* e) {
     ++children.count_;
     haschildren_ = true;
     e->held_ = hold != nullptr;
-    e->link.hold = std::move(hold);
+    e->rest->link.hold = std::move(hold);
     e->parent = this;
     e->Radius_Calculate = Radius_Calculate;
     e->AssignRootParent(e);
@@ -256,7 +255,7 @@ void veEntity::AddChild(veEntity* e) {
 }
 
 void veEntity::RemoveChild(veEntity* e) {
-    if (!e || e->link.owner != this) {
+    if (!e || e->rest->link.owner != this) {
         if (e && e->parent == this) e->parent = nullptr;
         return;
     }

@@ -58,6 +58,7 @@ public:
 
 private:
     friend class veEntity;
+    friend struct veChildLinkRest;
     // One per walk in progress; removals move a cursor on past the removed child.
     struct Cursor {
         veEntity* next;
@@ -65,26 +66,39 @@ private:
     };
     veEntity* first_ = nullptr;
     veEntity* last_ = nullptr;
-    Cursor* walks_ = nullptr;
-    // Last: a particle's update reads only the count, beside its other fields.
-    std::size_t count_ = 0;
+    // 32 bits: the entity keeps its handle and blend mode beside it, in the
+    // first cache line of a pooled particle.
+    std::uint32_t count_ = 0;
 };
 
-// This entity's place in its parent's child list. Never copied.
+// This entity's place in its parent's child list: the part a walk reads. Never copied.
 struct veChildLink {
     veChildLink() = default;
     veChildLink(const veChildLink&) {}
     veChildLink& operator=(const veChildLink&) { return *this; }
+    veEntity* next = nullptr;
+};
+
+// The rest of the list fields, which only adding and removing read: this
+// entity's place in its parent's list, and the walks in progress over its
+// own. Never copied.
+struct veChildLinkRest {
+    veChildLinkRest() = default;
+    veChildLinkRest(const veChildLinkRest&) {}
+    veChildLinkRest& operator=(const veChildLinkRest&) { return *this; }
     veEntity* prev = nullptr;
     veEntity* owner = nullptr;           // whose list holds this entity
     std::shared_ptr<veEntity> hold;      // the list's reference, for shared entities
-    // Last, the one a walk reads: it starts the fields a particle's update reads.
-    veEntity* next = nullptr;
+    veChildList::Cursor* walks = nullptr;
 };
 
 // The fields of an entity that a particle's update never reads (a particle
 // that ends clears its child count, once).
 struct veEntityRest {
+    veChildLinkRest link;
+    // Read by a particle's update only with alpha or colour repeats.
+    float rptageA = 0, rptageC = 0;
+    int acycles = 0, ccycles = 0;
     std::string name;
     veMatrix2 spawnmatrix = veMatrix2::Identity();
     veVector2 gravvec;
@@ -287,16 +301,16 @@ private:
     void ReleaseAllChildren();
 
 public:
-    veChildList children;
-    // Read by a particle's update only in rarer cases: the handle without
-    // auto-centre, the repeat counters with alpha or colour repeats.
+    // The first cache line of a pooled particle holds, with the virtual table
+    // and the blocks above, only these: the list takes no padding, so the
+    // handle and blend mode fill its tail.
+    [[no_unique_address]] veChildList children;
+    // Read by a particle's update only for a shape not centred.
     int handlex = 0, handley = 0;
-    float rptageA = 0, rptageC = 0;
-    int acycles = 0, ccycles = 0;
     // Drawing's, not the update's.
     int blendmode = 3;
-    // This entity's place in its parent's list (not part of the entity's
-    // values). Its last field, `next`, starts a cache line of a pooled particle.
+    // This entity's next sibling (not part of the entity's values); it starts
+    // a cache line of a pooled particle.
     veChildLink link;
 
     // --- fields a particle's update reads ------------------------------------
@@ -424,19 +438,20 @@ template <class F>
 void veEntity::ForEachChild(F&& f) {
     if (!children.first_) return;
     // The cursor is listed while the walk runs so that removals move it on.
-    // The guard that unlists it names the list itself (not a copy of its
+    // The guard that unlists it names the field itself (not a copy of its
     // address kept in escaped memory), so the compiler sees the unlisting.
-    veChildList::Cursor cursor{children.first_, children.walks_};
+    veChildLinkRest& links = rest->link;
+    veChildList::Cursor cursor{children.first_, links.walks};
     struct Unlist {
-        veChildList& list;
+        veChildLinkRest& links;
         const veChildList::Cursor& cursor;
-        ~Unlist() { list.walks_ = cursor.outer; }
-    } unlist{children, cursor};
-    children.walks_ = &cursor;
+        ~Unlist() { links.walks = cursor.outer; }
+    } unlist{links, cursor};
+    links.walks = &cursor;
     while (veEntity* c = cursor.next) {
         cursor.next = c->link.next;
         if (c->held_) {
-            const std::shared_ptr<veEntity> keep = c->link.hold;
+            const std::shared_ptr<veEntity> keep = c->rest->link.hold;
             f(*c);
         } else {
             f(*c);  // nothing to keep alive (a pooled particle: its pool owns it)

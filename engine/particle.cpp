@@ -89,8 +89,8 @@ void veParticle::reset() {
     timetracker = 0;
     parent = nullptr;
     rootparent = nullptr;
-    acycles = ccycles = 0;
-    rptageA = rptageC = 0;
+    rest->acycles = rest->ccycles = 0;
+    rest->rptageA = rest->rptageC = 0;
     releasesingleparticle = 0;
     gravity = 0;
     weight = 0;

@@ -128,6 +128,7 @@ inline constexpr std::size_t kParticleReadBegin = offsetof(veParticle, link.next
 inline constexpr std::size_t kParticleReadEnd = offsetof(veParticle, releasesingleparticle);
 static_assert(kParticleReadBegin % 64 == 0, "the run starts a cache line");
 static_assert(kParticleReadEnd - kParticleReadBegin <= 6 * 64, "the run takes six cache lines");
+static_assert(sizeof(veParticle) <= 8 * 64, "a pooled particle takes eight cache lines");
 // What the usual emitter's walk reads or writes of each particle lies in the run.
 #define VE_IN_RUN(m) \
     static_assert(offsetof(veParticle, m) >= kParticleReadBegin && \

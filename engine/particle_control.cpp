@@ -91,11 +91,11 @@ template <bool kPlain = false, class Source>
     if (kPlain || c.alpharepeat < 2) {
         p.alpha = at(kEmitterAlpha) * c.ealpha;
     } else {
-        p.rptageA += c.alphastep;
-        p.alpha = src.Over(kEmitterAlpha, p.rptageA, L) * c.ealpha;
-        if (p.rptageA > L && p.acycles < c.alpharepeat) {
-            p.rptageA -= L;
-            p.acycles += 1;
+        p.rest->rptageA += c.alphastep;
+        p.alpha = src.Over(kEmitterAlpha, p.rest->rptageA, L) * c.ealpha;
+        if (p.rest->rptageA > L && p.rest->acycles < c.alpharepeat) {
+            p.rest->rptageA -= L;
+            p.rest->acycles += 1;
         }
     }
 
@@ -168,14 +168,14 @@ template <bool kPlain = false, class Source>
     // Colour, run colorrepeat times over the life when asked.
     if (kPlain || c.colour) {
         const bool repeat = !kPlain && c.colorrepeat >= 2;
-        if (repeat) p.rptageC += c.colourstep;
-        auto colour = repeat ? src.Ages(p.rptageC, L) : at;
+        if (repeat) p.rest->rptageC += c.colourstep;
+        auto colour = repeat ? src.Ages(p.rest->rptageC, L) : at;
         p.red = SaturateToInt(colour(kEmitterR));
         p.green = SaturateToInt(colour(kEmitterG));
         p.blue = SaturateToInt(colour(kEmitterB));
-        if (repeat && p.rptageC > L && p.ccycles < c.colorrepeat) {
-            p.rptageC -= L;
-            p.ccycles += 1;
+        if (repeat && p.rest->rptageC > L && p.rest->ccycles < c.colorrepeat) {
+            p.rest->rptageC -= L;
+            p.rest->ccycles += 1;
         }
     }
 

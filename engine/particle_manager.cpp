@@ -17,7 +17,7 @@ void veParticleManager::UnlinkAll() {
     for (int i = 0; i < poolsize_; ++i) {
         veParticle* p = &pool_[size_t(i)];
         if (p->list_) p->list_->remove(p);
-        if (veEntity* owner = p->link.owner) owner->RemoveChild(p);
+        if (veEntity* owner = p->rest->link.owner) owner->RemoveChild(p);
         p->taken_ = false;
     }
 }
@@ -136,7 +136,7 @@ void veParticleManager::ClearInUse() {
                 }
                 // Out of its emitter too, so that no emitter keeps updating a
                 // pooled particle that may be handed to another one.
-                if (veEntity* owner = p->link.owner) owner->RemoveChild(p);
+                if (veEntity* owner = p->rest->link.owner) owner->RemoveChild(p);
                 p->reset();
             }
         }

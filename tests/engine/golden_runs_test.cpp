@@ -59,9 +59,9 @@ void HashEffect(Hash& h, const veEffect& fx);
 
 void HashParticle(Hash& h, const veParticle& p) {
     HashEntity(h, p);
-    h.Floats({p.basespeed, p.baseweight, p.width, p.height, p.framerate, p.rptageA, p.rptageC, p.gsizex,
+    h.Floats({p.basespeed, p.baseweight, p.width, p.height, p.framerate, p.rest->rptageA, p.rest->rptageC, p.gsizex,
               p.gsizey, p.spinvariation, p.directionvariaion, p.randomdirection, p.randomspeed, p.emissionangle});
-    h.Ints({p.acycles, p.ccycles, p.timetracker, p.directionlocked, p.layer, p.groupparticles,
+    h.Ints({p.rest->acycles, p.rest->ccycles, p.timetracker, p.directionlocked, p.layer, p.groupparticles,
             p.releasesingleparticle});
     for (veEntity* c : p.children)
         if (auto* sub = dynamic_cast<veEffect*>(c)) HashEffect(h, *sub);

@@ -45,7 +45,7 @@ void ExpectPoolConsistent(veParticleManager& pm) {
     EXPECT_EQ(int(pm.UnUsed.size()), pm.unusedcount);
     for (veParticle* p : pm.UnUsed) {
         EXPECT_FALSE(p->InUseByPool());
-        EXPECT_EQ(p->link.owner, nullptr);
+        EXPECT_EQ(p->rest->link.owner, nullptr);
         EXPECT_EQ(p->emitter, nullptr);
     }
 }
@@ -273,7 +273,7 @@ TEST_F(ParticleControlTest, AlphaRepeatRunsTheGraphSeveralTimesAtMostRepeatTimes
         last = p->alpha;
     }
     EXPECT_EQ(drops, 3);
-    EXPECT_EQ(p->acycles, 3);
+    EXPECT_EQ(p->rest->acycles, 3);
     EXPECT_EQ(p->alpha, 1.0f);  // past the last cycle the graph holds its end
 }
 
@@ -472,11 +472,11 @@ uint64_t HashParticles(veEffect& fx) {
                             p->basespeed, p->direction, p->angle, p->oldangle, p->relativeangle, p->scalex,
                             p->scaley, p->width, p->height, p->alpha, p->weight, p->gravity, p->baseweight,
                             p->speedvec.x, p->speedvec.y, p->framerate, p->currentframe, p->dob, p->age,
-                            p->rptageA, p->rptageC, p->weightvariation, p->scalevariationx, p->scalevariationy,
+                            p->rest->rptageA, p->rest->rptageC, p->weightvariation, p->scalevariationx, p->scalevariationy,
                             p->gsizex, p->gsizey, p->velvariation, p->velseed, p->spinvariation,
                             p->directionvariaion, p->randomdirection, p->randomspeed, p->emissionangle})
                 Mix(h, v);
-            for (int v : {p->red, p->green, p->blue, p->lifetime, int(p->dead), p->acycles, p->ccycles, p->timetracker,
+            for (int v : {p->red, p->green, p->blue, p->lifetime, int(p->dead), p->rest->acycles, p->rest->ccycles, p->timetracker,
                           p->relative, p->directionlocked, p->layer})
                 Mix(h, v);
         }
