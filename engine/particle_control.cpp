@@ -35,10 +35,11 @@ struct ControlPlan {
     bool align;        // lock angle of type 0
     bool weighted;     // weight bypassed by neither the emitter nor its effect
     bool spin, directionvariation, scalex, scaley, uniform, colour, animate, speed, stretch, weight;
-    // The usual emitter: no repeats, no lock angle, and spin, colour,
-    // animation, speed and weight all run. The walk decides it once.
+    // The usual emitter: no repeats, no lock angle, a shape with sides, and
+    // spin, colour, animation, speed and weight all run. The walk decides it once.
     bool plain() const {
-        return alpharepeat < 2 && colorrepeat < 2 && !align && spin && colour && animate && speed && weight;
+        return alpharepeat < 2 && colorrepeat < 2 && !align && iw != 0 && ih != 0 && spin && colour && animate &&
+               speed && weight;
     }
 
     template <class Source>
@@ -84,6 +85,8 @@ template <bool kPlain = false, class Source>
 [[gnu::always_inline]] inline void Control(const ControlPlan& c, veParticle& p, const Source& src) {
     const float L = float(p.lifetime);
     const float age = p.age;
+    // A plain emitter's shape has sides.
+    const auto over_side = [](float v, float side) { return kPlain ? v / side : OverSide(v, side); };
     // Most reads are at the particle's age.
     auto at = src.Ages(age, L);
 
@@ -158,10 +161,10 @@ template <bool kPlain = false, class Source>
 
     // Scale.
     if (!c.uniform) {
-        if (c.scalex) p.scalex = OverSide(at(kEmitterScalex) * p.gsizex * p.width, c.iw);
-        if (c.scaley) p.scaley = OverSide(at(kEmitterScaley) * p.gsizey * p.height, c.ih);
+        if (c.scalex) p.scalex = over_side(at(kEmitterScalex) * p.gsizex * p.width, c.iw);
+        if (c.scaley) p.scaley = over_side(at(kEmitterScaley) * p.gsizey * p.height, c.ih);
     } else if (c.scalex) {
-        p.scalex = OverSide(at(kEmitterScalex) * p.gsizex * p.width, c.iw);
+        p.scalex = over_side(at(kEmitterScalex) * p.gsizex * p.width, c.iw);
         p.scaley = p.scalex;
     }
 
@@ -198,9 +201,9 @@ template <bool kPlain = false, class Source>
         }
         const float st = at(kEmitterStretch);
         if (!c.uniform)
-            p.scaley = OverSide(at(kEmitterScaley) * p.gsizey * (p.height + s * st * c.estretch), c.ih);
+            p.scaley = over_side(at(kEmitterScaley) * p.gsizey * (p.height + s * st * c.estretch), c.ih);
         else
-            p.scaley = OverSide(at(kEmitterScalex) * p.gsizex * (p.width + s * st * c.estretch), c.iw);
+            p.scaley = over_side(at(kEmitterScalex) * p.gsizex * (p.width + s * st * c.estretch), c.iw);
         if (p.scaley < p.scalex) p.scaley = p.scalex;
     }
 
@@ -319,12 +322,13 @@ private:
     bool settled_ = false;
 };
 
-// Asks for the lines of a particle that its update reads.
+// Asks for the lines of a particle that its update reads: a particle starts
+// a line and so does the run, so one address per line covers it.
+static_assert(alignof(veParticle) % 64 == 0 && kParticleReadBegin % 64 == 0);
 inline void PrefetchParticle(const veEntity* e) {
     const char* from = reinterpret_cast<const char*>(e) + kParticleReadBegin;
     const char* to = reinterpret_cast<const char*>(e) + kParticleReadEnd;
     for (; from < to; from += 64) __builtin_prefetch(from);
-    __builtin_prefetch(to - 1);
 }
 
 // The rest of what every particle of the walk reads alike.
