@@ -23,6 +23,10 @@ inline void veEntity::PlaceInParent() {
 inline void veEntity::Advance(float freq) {
     // Asked where needed: most entities are relative and never compare z.
     const auto zoomed = [this] { return !relative && z != 1; };
+    // The place moves in registers and is stored once: placing reads it back
+    // at once, and a read of x and y together waits long on two separate
+    // stores it cannot take its value from.
+    float nx = x, ny = y;
     if (UpdateSpeed != 0 && speed != 0) {
         pixelspersecond = speed / freq;
         std::uint32_t key;
@@ -34,17 +38,19 @@ inline void veEntity::Advance(float freq) {
         speedvec.x = float(trigsin_ * pixelspersecond);
         speedvec.y = float(trigcos_ * pixelspersecond);
         if (zoomed()) {
-            x += speedvec.x * z;
-            y -= speedvec.y * z;
+            nx += speedvec.x * z;
+            ny -= speedvec.y * z;
         } else {
-            x += speedvec.x;
-            y -= speedvec.y;
+            nx += speedvec.x;
+            ny -= speedvec.y;
         }
     }
     if (weight != 0) {
         gravity += weight / freq;
-        y += zoomed() ? gravity / freq * z : gravity / freq;
+        ny += zoomed() ? gravity / freq * z : gravity / freq;
     }
+    x = nx;
+    y = ny;
     if (relative) matrix = veMatrix2::Rotation(angle);
     PlaceInParent();
     if (!parent) relativeangle = angle;
