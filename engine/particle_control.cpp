@@ -10,6 +10,7 @@
 #include <cstddef>
 
 #include <emmintrin.h>
+#include <xmmintrin.h>
 
 #include "engine/entity_steps.h"
 #include "engine/effect.h"
@@ -265,8 +266,8 @@ public:
     // A step that leaves a box as it was leaves it so for the same input, so
     // once the emitter's box stops changing and every box above took the last
     // steps unchanged, the climb stops at the emitter.
-    void GrowBoxes(const veEntity& p) {
-        __m128 box = _mm_setr_ps(p.AABB_xmin, p.AABB_ymin, p.AABB_xmax, p.AABB_ymax);
+    // `box`: the particle's own box (xmin, ymin, xmax, ymax).
+    void GrowBoxes(const veEntity& p, __m128 box) {
         const float dx = p.wx - wx_, dy = p.wy - wy_;
         if (GrowBox(box, _mm_setr_ps(dx, dy, dx, dy), box_[0]) && settled_) return;
         bool settled = true;
@@ -322,6 +323,34 @@ private:
     bool settled_ = false;
 };
 
+// SetOwnBox with one load for each run of fields it reads, and the box handed
+// back. Gathering these floats itself, the compiler reads 16 bytes around
+// each of them, across fields the update stored a moment before (the
+// captured old values), and waits for those stores to reach the cache.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(veEntity, scaley) == offsetof(veEntity, scalex) + 4);
+static_assert(offsetof(veEntity, AABB_MaxHeight) == offsetof(veEntity, AABB_MaxWidth) + 4 &&
+              offsetof(veEntity, AABB_MinWidth) == offsetof(veEntity, AABB_MaxWidth) + 8 &&
+              offsetof(veEntity, AABB_MinHeight) == offsetof(veEntity, AABB_MaxWidth) + 12);
+static_assert(offsetof(veEntity, Collision_ymin) == offsetof(veEntity, Collision_xmin) + 4 &&
+              offsetof(veEntity, Collision_xmax) == offsetof(veEntity, Collision_xmin) + 8 &&
+              offsetof(veEntity, Collision_ymax) == offsetof(veEntity, Collision_xmin) + 12);
+static_assert(offsetof(veEntity, AABB_ymin) == offsetof(veEntity, AABB_xmin) + 4 &&
+              offsetof(veEntity, AABB_xmax) == offsetof(veEntity, AABB_xmin) + 8 &&
+              offsetof(veEntity, AABB_ymax) == offsetof(veEntity, AABB_xmin) + 12);
+#pragma GCC diagnostic pop
+inline __m128 SetOwnBoxInWalk(veEntity& e) {
+    const __m128 sides = _mm_loadu_ps(&e.AABB_MaxWidth);  // max w, max h, min w, min h
+    const __m128 scale = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&e.scalex));
+    __m128 box = _mm_mul_ps(_mm_shuffle_ps(sides, sides, _MM_SHUFFLE(1, 0, 3, 2)), _mm_movelh_ps(scale, scale));
+    const float z = e.z;
+    if (z != 1) box = _mm_mul_ps(box, _mm_set1_ps(z));
+    _mm_storeu_ps(&e.Collision_xmin, box);
+    _mm_storeu_ps(&e.AABB_xmin, box);
+    return box;
+}
+
 // Asks for the lines of a particle that its update reads: a particle starts
 // a line and so does the run, so one address per line covers it.
 static_assert(alignof(veParticle) % 64 == 0 && kParticleReadBegin % 64 == 0);
@@ -364,8 +393,8 @@ void veParticle::UpdateInWalk(const ParticleWalk& w) {
     }
     Advance(w.freq);
     if (AABB_Calculate) {
-        SetOwnBox();
-        if (!haschildren_) bounds.GrowBoxes(*this);
+        const __m128 box = SetOwnBoxInWalk(*this);
+        if (!haschildren_) bounds.GrowBoxes(*this, box);
     }
     if (Radius_Calculate) {
         const TAnimImage* a = avatar.get();
