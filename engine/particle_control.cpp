@@ -267,31 +267,32 @@ public:
     // once the emitter's box stops changing and every box above took the last
     // steps unchanged, the climb stops at the emitter.
     // `box`: the particle's own box (xmin, ymin, xmax, ymax).
-    void GrowBoxes(const veEntity& p, __m128 box) {
-        const float dx = p.wx - wx_, dy = p.wy - wy_;
+    // A particle at (wx, wy) with its own box `box` (xmin, ymin, xmax, ymax).
+    void GrowBoxes(float wx, float wy, __m128 box) {
+        const float dx = wx - wx_, dy = wy - wy_;
         if (GrowBox(box, _mm_setr_ps(dx, dy, dx, dy), box_[0]) && settled_) return;
         bool settled = true;
         for (int l = 1; l < n_; ++l)
             settled = GrowBox(box, _mm_setr_ps(dx_[l - 1], dy_[l - 1], dx_[l - 1], dy_[l - 1]), box_[l]) && settled;
         settled_ = settled;
     }
-    // A particle with its own radius set and a root.
-    void GrowRoot(const veEntity& p) {
-        if (p.rootparent != root_) {
+    // A particle of root `root`, alpha `alpha` and radius `image_radius` at (wx, wy).
+    void GrowRoot(veEntity* root, float alpha, float wx, float wy, float image_radius) {
+        if (root != root_) {
             Store();
-            root_ = p.rootparent;
+            root_ = root;
             Load();
         }
-        if (p.alpha == 0) return;
-        const double dx = rootwxd_ - p.wx, dy = rootwyd_ - p.wy;
+        if (alpha == 0) return;
+        const double dx = rootwxd_ - wx, dy = rootwyd_ - wy;
         // GrowRootRadius's test for no growth, with the root's place and
         // radius widened once.
-        const double room = radiusd_ - double(p.Image_Radius);
+        const double room = radiusd_ - double(image_radius);
         if (room > 1e-30 && room < 1e30 && dx * dx + dy * dy < room * room * (1 - 1e-6)) {
             radius_ += 0.0f;
             return;
         }
-        GrowRootRadius(radius_, dx, dy, p.Image_Radius);
+        GrowRootRadius(radius_, dx, dy, image_radius);
         radiusd_ = radius_;
     }
 
@@ -392,15 +393,17 @@ void veParticle::UpdateInWalk(const ParticleWalk& w) {
         age = w.now - dob;
     }
     Advance(w.freq);
+    // The growth takes the values just worked out as they are, not read back.
+    const float placex = wx, placey = wy;
     if (AABB_Calculate) {
         const __m128 box = SetOwnBoxInWalk(*this);
-        if (!haschildren_) bounds.GrowBoxes(*this, box);
+        if (!haschildren_) bounds.GrowBoxes(placex, placey, box);
     }
     if (Radius_Calculate) {
         const TAnimImage* a = avatar.get();
         if (a == w.shape) SetOwnRadius(a ? &w.sides : nullptr);
         else SetOwnRadius();
-        if (rootparent) bounds.GrowRoot(*this);
+        if (rootparent) bounds.GrowRoot(rootparent, alpha, placex, placey, Image_Radius);
     }
     if (haschildren_) {
         // The sub-effects' particles grow the same boxes and radius.
