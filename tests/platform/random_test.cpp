@@ -49,3 +49,16 @@ TEST(ParkMillerRandom, RandomBetweenStartsFromTheSmallerBound) {
     EXPECT_EQ(c.RandomBetween(3, 3), 3.0f);
     EXPECT_NE(c.State(), ParkMillerRandom(7).State()) << "a zero range still draws";
 }
+
+TEST(ParkMillerRandom, StepMatchesTheRemainderAtTheEdgesOfTheState) {
+    // The smallest and largest states, states whose product lies just below
+    // and just above 2^31, and states whose folded sum reaches the modulus.
+    for (int seed : {1, 2, 44488, 44489, 3158653, 6317306, 2147483645, 2147483646}) {
+        ParkMillerRandom rng(seed);
+        int64_t expected = seed;
+        for (int i = 0; i < 4; ++i) {
+            expected = expected * ParkMillerRandom::kMultiplier % ParkMillerRandom::kModulus;
+            ASSERT_EQ(rng.Next(), expected) << "seed " << seed << " step " << i;
+        }
+    }
+}
