@@ -39,8 +39,10 @@ veMatrix2 veMatrix2::Rotation(float degrees) {
 }
 
 float GetDirection(float x1, float y1, float x2, float y2) {
-    double deg = std::atan2(double(y2) - y1, double(x2) - x1) / kDegToRad;
-    return float(std::fmod(deg + 450.0, 360.0));
+    const double deg = std::atan2(double(y2) - y1, double(x2) - x1) / kDegToRad + 450.0;
+    // deg lies in [270, 630]: the remainder by 360 is at most one exact
+    // subtraction (NaN stays NaN), without a library call.
+    return float(deg >= 360.0 ? deg - 360.0 : deg);
 }
 
 float AngleDifference(float a, float b) {
