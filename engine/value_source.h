@@ -103,8 +103,12 @@ public:
     // The index of an age (ms) of a life (ms) in a table sampled over `life`
     // every `step` ms; never below 0.
     static int LifeIndex(float age, float lifetime, float life, float step) {
-        const int index = lifetime > 0 ? SaturateToInt(age / lifetime * life / step) : 0;
+        const int index = SignedLifeIndex(age, lifetime, life, step);
         return index > 0 ? index : 0;
+    }
+    // The same, below 0 for an age below 0.
+    static int SignedLifeIndex(float age, float lifetime, float life, float step) {
+        return lifetime > 0 ? SaturateToInt(age / lifetime * life / step) : 0;
     }
     // Reads of over-lifetime graphs at one age (ms) of one life (ms). The
     // tables of an emitter share the life they were sampled over, so the
@@ -161,11 +165,17 @@ public:
     class At {
     public:
         At(const CompiledRows& rows, float age, float lifetime, float step)
-            : rows_(&rows),
-              index_(std::size_t(std::min(LifeIndex(age, lifetime, rows.flife, step), rows.last))) {}
+            : rows_(&rows), index_(Clamped(SignedLifeIndex(age, lifetime, rows.flife, step), rows.last)) {}
         float operator()(EmitterGraph g) const { return rows_->row[g].data[index_ & rows_->keep[g]]; }
 
     private:
+        // Within [0, last]: one unsigned test for the usual index already there.
+        static std::size_t Clamped(int index, int last) {
+            if (unsigned(index) <= unsigned(last)) [[likely]]
+                return unsigned(index);
+            return index < 0 ? 0 : unsigned(last);
+        }
+
         const CompiledRows* rows_;
         std::size_t index_;
     };
