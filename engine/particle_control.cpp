@@ -250,7 +250,9 @@ public:
         if (n_) wx_ = chain_[0]->wx, wy_ = chain_[0]->wy;
         if (root_) {
             radius_ = root_->Entity_Radius, radiusd_ = radius_;
-            rootwxd_ = root_->wx, rootwyd_ = root_->wy;
+            rootwx_ = root_->wx, rootwy_ = root_->wy;
+            rootwxd_ = rootwx_, rootwyd_ = rootwy_;
+            RadiusChanged();
         }
         settled_ = false;
     }
@@ -284,6 +286,19 @@ public:
             Load();
         }
         if (alpha == 0) return;
+        {
+            // Far inside the radius: the distance to the root is at most
+            // far + (sqrt(2) - 1) near, and a margin of 1e-5 covers this
+            // sum's roundings and the test below, which would pass and add
+            // 0 to a radius above 0 (no change). A radius below 0 only
+            // widens the room the test below finds.
+            const float ax = std::fabs(rootwx_ - wx), ay = std::fabs(rootwy_ - wy);
+            // far = ax > ay ? ax : ay, near = ax > ay ? ay : ax, without a
+            // branch the data decides (NaN fails below).
+            const __m128 a = _mm_set_ss(ax), b = _mm_set_ss(ay);
+            const float far = _mm_cvtss_f32(_mm_max_ss(a, b)), near = _mm_cvtss_f32(_mm_min_ss(b, a));
+            if (far + 0.4143f * near + std::fabs(image_radius) < inner_radius_) return;
+        }
         const double dx = rootwxd_ - wx, dy = rootwyd_ - wy;
         // GrowRootRadius's test for no growth, with the root's place and
         // radius widened once.
@@ -294,6 +309,7 @@ public:
         }
         GrowRootRadius(radius_, dx, dy, image_radius);
         radiusd_ = radius_;
+        RadiusChanged();
     }
 
 private:
@@ -318,8 +334,13 @@ private:
     float dx_[kMaxDepth] = {}, dy_[kMaxDepth] = {};
     float wx_ = 0, wy_ = 0;  // the emitter's place
     veEntity* root_ = nullptr;
-    float radius_ = 0;
+    // Outside the range where it holds, the bound of the test for a particle
+    // far inside is 0, which no sum passes.
+    void RadiusChanged() { inner_radius_ = radius_ > 1e-20f && radius_ < 1e29f ? radius_ * 0.99999f : 0.0f; }
+
+    float radius_ = 0, rootwx_ = 0, rootwy_ = 0;
     double radiusd_ = 0, rootwxd_ = 0, rootwyd_ = 0;  // widened
+    float inner_radius_ = 0;
     // The boxes above the emitter's took the last climb unchanged.
     bool settled_ = false;
 };
