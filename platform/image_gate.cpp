@@ -372,13 +372,12 @@ std::vector<uint8_t> JPEGForDecoder(std::span<const uint8_t> bytes) {
 }
 
 std::vector<uint8_t> TGAForDecoder(std::span<const uint8_t> bytes) {
-    std::vector<uint8_t> out;
     const ImageHeader h = CheckTGA(bytes);
-    if (h.verdict != ImageVerdict::Accepted) return out;
+    if (h.verdict != ImageVerdict::Accepted) return {};
     const TGALayout t = LayoutTGA(bytes);
     const size_t total = size_t(h.width) * size_t(h.height) * t.pixel_bytes;
+    std::vector<uint8_t> out(bytes.begin(), bytes.begin() + 18);
     out.reserve(18 + t.map_bytes + total);
-    out.insert(out.end(), bytes.begin(), bytes.begin() + 18);
     out[0] = 0;                   // no image id
     out[2] = uint8_t(bytes[2] & 7);  // the uncompressed form of the same type
     out.insert(out.end(), bytes.begin() + ptrdiff_t(t.map_at), bytes.begin() + ptrdiff_t(t.pixels_at));

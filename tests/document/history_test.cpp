@@ -12,6 +12,13 @@
 
 namespace {
 
+// "s<i>", appended: `"s" + std::to_string(i)` trips GCC 12's -Wrestrict at -O3.
+std::string SnapshotTitle(int i) {
+    std::string t = "s";
+    t += std::to_string(i);
+    return t;
+}
+
 class HistoryTest : public DocumentTest {
 protected:
     void SetUp() override {
@@ -87,7 +94,7 @@ TEST_F(HistoryTest, TheFirstSnapshotIsNeverOverwritten) {
 }
 
 TEST_F(HistoryTest, ANewEditAfterUndoCutsTheRedoBranch) {
-    for (int i = 0; i < 5; ++i) Edit(1000 * (i + 1), float(i), "s" + std::to_string(i));
+    for (int i = 0; i < 5; ++i) Edit(1000 * (i + 1), float(i), SnapshotTitle(i));
     ASSERT_EQ(List()->effects.size(), 5u);
     EXPECT_EQ(fx->undo(store), 3);
     EXPECT_EQ(fx->undo(store), 2);
@@ -113,7 +120,7 @@ TEST_F(HistoryTest, UndoRedoTable) {
         {2, 1, 1, 1, 1, 3, 3},
         {4, 1, 0, 3, 3, 0, 4},  // redo at the last stays
     };
-    for (int i = 0; i < 5; ++i) Edit(1000 * (i + 1), float(i), "s" + std::to_string(i));
+    for (int i = 0; i < 5; ++i) Edit(1000 * (i + 1), float(i), SnapshotTitle(i));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.current);
         List()->selectedHistoryIndex = c.current;

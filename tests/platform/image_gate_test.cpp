@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -104,8 +105,8 @@ Bytes TGAHeader(int w, int h, int type = 2, int depth = 32, int map_type = 0, in
 // that the header checks see a whole one.
 template <size_t N>
 Bytes Text(const char (&s)[N]) {
-    Bytes b(s, s + N - 1);
-    if (b.size() < 18) b.resize(18, 0);
+    Bytes b(std::max<size_t>(N - 1, 18), 0);
+    std::copy(s, s + N - 1, b.begin());
     return b;
 }
 
