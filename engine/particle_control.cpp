@@ -264,12 +264,11 @@ public:
         if (root_) root_->Entity_Radius = radius_;
     }
 
-    // A particle of the emitter with its own box set and no children.
-    // A step that leaves a box as it was leaves it so for the same input, so
-    // once the emitter's box stops changing and every box above took the last
-    // steps unchanged, the climb stops at the emitter.
-    // `box`: the particle's own box (xmin, ymin, xmax, ymax).
-    // A particle at (wx, wy) with its own box `box` (xmin, ymin, xmax, ymax).
+    // A particle of the emitter at (wx, wy), with its own box `box` (xmin,
+    // ymin, xmax, ymax) and no children. A step that leaves a box as it was
+    // leaves it so for the same input, so once the emitter's box stops
+    // changing and every box above took the last steps unchanged, the climb
+    // stops at the emitter.
     void GrowBoxes(float wx, float wy, __m128 box) {
         const float dx = wx - wx_, dy = wy - wy_;
         if (GrowBox(box, _mm_setr_ps(dx, dy, dx, dy), box_[0]) && settled_) return;
