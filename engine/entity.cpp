@@ -131,13 +131,14 @@ veVector2 veEntity::FollowParent() {
 
 void veEntity::MiniUpdate() {
     matrix = veMatrix2::Rotation(angle);
-    if (parent && relative) {
-        FollowParent();
-    } else {
-        if (parent) SetZ(parent->z);
-        wx = x;
-        wy = y;
-    }
+    if (parent && relative) FollowParent();
+    else PlaceInWorld();
+}
+
+void veEntity::PlaceInWorld() {
+    if (parent) SetZ(parent->z);
+    wx = x;
+    wy = y;
 }
 
 void veEntity::UpdateChildren() {

@@ -134,6 +134,9 @@ public:
     // --- update family -------------------------------------------------------
     virtual void Update();
     virtual void MiniUpdate();
+    // MiniUpdate's place for an entity in world space (not relative, or no
+    // parent): the parent's zoom, and the local place as the world's.
+    void PlaceInWorld();
     virtual void UpdateChildren();
     // Keeps the values drawing tweens from (inline: every particle calls it).
     virtual void Capture() {

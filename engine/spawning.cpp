@@ -305,17 +305,11 @@ void SpawnOne(veEmitter& e, veEffect& E, veParticleManager& M, veParticle& p, co
         }
     }
 
-    if (p.relative) {
-        p.MiniUpdate();
-    } else {
-        // What MiniUpdate does for a particle in world space, less the rotation
-        // from the angle of a previous life: the matrix is set below, from the
-        // new angle, before anything reads it. Its SetZ(e.z) comes after the
-        // one above, which left z at e.z.
-        p.oldz = p.z;
-        p.wx = p.x;
-        p.wy = p.y;
-    }
+    // A particle in world space skips MiniUpdate's turn by the angle of its
+    // previous life: its matrix is set below, from the new angle, before
+    // anything reads it.
+    if (p.relative) p.MiniUpdate();
+    else p.PlaceInWorld();
     EmitParticle(e, E, p, src, range);
 
     if (!e.bypass_spin)
