@@ -3,6 +3,7 @@
 // fixed steps, places itself in the world through its parent and keeps the old
 // values that drawing tweens from.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -152,6 +153,13 @@ public:
         oldcurrentframe = currentframe;
     }
     virtual void CaptureAll();
+    // Hands the movement the sine and cosine of `degrees` (SinCosDeg's) when
+    // they are known already: it reuses them while it moves along that direction.
+    void KeepDirectionTrig(float degrees, double sine, double cosine) {
+        trigdirection_ = std::bit_cast<std::uint32_t>(degrees);
+        trigsin_ = sine;
+        trigcos_ = cosine;
+    }
 
     // --- bounds --------------------------------------------------------------
     virtual void UpdateBoundingBox();

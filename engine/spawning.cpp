@@ -348,8 +348,12 @@ void SpawnOne(veEmitter& e, veEffect& E, veParticleManager& M, veParticle& p, co
     e.AddChild(&p);
 
     if (!p.relative) {
-        p.matrix = veMatrix2::Rotation(p.angle);
-        p.matrix = p.matrix.transform(E.matrix);
+        // Most particles move along their angle at first: the first update's
+        // movement takes the same sine and cosine.
+        double sine, cosine;
+        SinCosDeg(p.angle, sine, cosine);
+        p.KeepDirectionTrig(p.angle, sine, cosine);
+        p.matrix = veMatrix2::Rotation(sine, cosine).transform(E.matrix);
     }
     p.relativeangle = E.relativeangle + p.angle;
     p.UpdateEntityRadius();

@@ -43,6 +43,11 @@ struct veMatrix2 {
     static veMatrix2 Identity() { return {1, 0, 0, 1}; }
     // cos a, sin a, -sin a, cos a
     static veMatrix2 Rotation(float degrees);
+    // The same from the angle's sine and cosine as SinCosDeg gives them.
+    static veMatrix2 Rotation(double sine, double cosine) {
+        const float c = float(cosine), s = float(sine);
+        return {c, s, -s, c};
+    }
 
     void set(float naa, float nab, float nba, float nbb) { aa = naa; ab = nab; ba = nba; bb = nbb; }
     void transpose() { float t = ab; ab = ba; ba = t; }
