@@ -1,6 +1,7 @@
 #include "engine/attribute_graph.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -88,6 +89,11 @@ void* AllocateTableStorage(std::size_t bytes) {
 void FreeTableStorage(void* p, std::size_t bytes) noexcept {
     if (bytes < kLargePage) ::operator delete(p);
     else ::operator delete(p, std::align_val_t(kLargePage));
+}
+
+std::uint64_t veEmitterArray::NextSerial() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 veEmitterArray& veEmitterArray::Create(int length) {
@@ -272,6 +278,7 @@ std::shared_ptr<veEmitterArray> TableToFill(veEmitterArrayPtr recycle) {
         table->changes.clear();
         table->lastframe = 0;
         table->life = 0;
+        table->serial = veEmitterArray::NextSerial();
         return table;
     }
     return std::make_shared<veEmitterArray>();

@@ -3,6 +3,7 @@
 // compiled lookup tables read in the compiled update mode, and the Bezier
 // point functions shared with the graph editor.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <utility>
@@ -81,7 +82,12 @@ public:
     veTableEntries changes;
     int lastframe = 0;
     int life = 0;  // over-lifetime tables: the lifetime (ms) they were sampled over
+    // Tells this filling of the table from every other, also from a table
+    // refilled in place or made where a freed one was: copies made from the
+    // tables compare it.
+    std::uint64_t serial = NextSerial();
 
+    static std::uint64_t NextSerial();
     veEmitterArray& Create(int length);  // zero-filled, lastframe = length - 1
     int GetLastFrame() const { return lastframe; }
 };

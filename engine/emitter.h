@@ -11,6 +11,7 @@
 #include "engine/engine_state.h"
 #include "engine/live_graphs.h"
 #include "engine/shapes.h"
+#include "engine/value_source.h"
 
 class veParticle;
 class veParticleManager;
@@ -159,6 +160,9 @@ private:
     // The live mode's flat copy of the over-lifetime graphs, remade at every
     // walk; kept so that its storage is reused.
     LiveGraphs livegraphs_;
+    // The compiled mode's interleaved copy of the over-lifetime tables, made
+    // again only when a table changes.
+    LifeRows liferows_;
 };
 using veEmitterPtr = std::shared_ptr<veEmitter>;
 

@@ -480,7 +480,8 @@ void veEmitter::UpdateChildren() {
     const int mode = E && M ? M->updatemode : -1;
     if (mode == 0) {
         const CompiledRows rows(*this);
-        if (rows.one_life && rows.one_length) WalkParticles(*E, *M, CompiledOneLifeValues(rows, *E, OverLifetimeLookupStep()));
+        if (rows.one_life && rows.one_length && liferows_.Refresh(*this, rows))
+            WalkParticles(*E, *M, CompiledOneLifeValues(rows, liferows_, *E, OverLifetimeLookupStep()));
         else WalkParticles(*E, *M, CompiledValues(rows, *E, OverLifetimeLookupStep()));
     } else if (mode == 1) {
         livegraphs_.Build(*this);

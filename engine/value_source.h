@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -154,19 +155,65 @@ protected:
     float step_;
 };
 
+// The over-lifetime tables of an emitter whose tables share one life and one
+// length (rows.one_life and rows.one_length), interleaved: row i holds every
+// table's entry at index i (the one entry of a table of one), so that the
+// reads of one particle share one cache line instead of one line per table.
+// Kept from one update to the next and made again when a table changes.
+class LifeRows {
+public:
+    static constexpr int kFirst = kEmitterAlpha;
+    static constexpr int kCount = kEmitterStretch - kEmitterAlpha + 1;
+    // Longer tables are read where they are: a copy would not stay in cache.
+    static constexpr int kMaxRows = 1 << 15;
+    struct alignas(64) Row {
+        float v[16];
+    };
+    static_assert(kCount <= 16);
+
+    // Brings the copy up to date with the emitter's tables; false when they
+    // are too long to copy.
+    bool Refresh(const veEmitterGraphs& emitter, const CompiledRows& rows) {
+        if (rows.last >= kMaxRows) return false;
+        bool same = rows_.size() == size_t(rows.last) + 1;
+        for (int c = 0; c < kCount; ++c) {
+            const veEmitterArray* t = emitter.Table(EmitterGraph(kFirst + c)).get();
+            const std::uint64_t serial = t ? t->serial : 0;
+            if (t != table_[size_t(c)] || serial != serial_[size_t(c)]) same = false;
+            table_[size_t(c)] = t;
+            serial_[size_t(c)] = serial;
+        }
+        if (same) return true;
+        rows_.assign(size_t(rows.last) + 1, Row{});
+        for (int c = 0; c < kCount; ++c) {
+            const std::size_t keep = rows.keep[size_t(kFirst + c)];
+            const float* data = rows.row[size_t(kFirst + c)].data;
+            for (std::size_t i = 0; i < rows_.size(); ++i) rows_[i].v[c] = data[i & keep];
+        }
+        return true;
+    }
+    const Row* data() const { return rows_.data(); }
+
+private:
+    std::array<const veEmitterArray*, kCount> table_{};
+    std::array<std::uint64_t, kCount> serial_{};
+    std::vector<Row> rows_;
+};
+
 // Mode 0 over rows whose over-lifetime tables all share one life and one
-// length (rows.one_life and rows.one_length, decided once per walk): every
-// read takes the one index, clamped once.
+// length, read from their interleaved copy: every read takes the one index,
+// clamped once, into one row.
 class CompiledOneLifeValues : public CompiledValues {
 public:
-    CompiledOneLifeValues(const CompiledRows& rows, const veEffect& effect, float step)
-        : CompiledValues(rows, effect, step) {}
+    CompiledOneLifeValues(const CompiledRows& rows, const LifeRows& life, const veEffect& effect, float step)
+        : CompiledValues(rows, effect, step), life_(life.data()) {}
 
     class At {
     public:
-        At(const CompiledRows& rows, float age, float lifetime, float step)
-            : rows_(&rows), index_(Clamped(SignedLifeIndex(age, lifetime, rows.flife, step), rows.last)) {}
-        float operator()(EmitterGraph g) const { return rows_->row[g].data[index_ & rows_->keep[g]]; }
+        At(const CompiledRows& rows, const LifeRows::Row* life, float age, float lifetime, float step)
+            : row_(life + Clamped(SignedLifeIndex(age, lifetime, rows.flife, step), rows.last)) {}
+        // Over-lifetime graphs only.
+        float operator()(EmitterGraph g) const { return row_->v[g - LifeRows::kFirst]; }
 
     private:
         // Within [0, last]: one unsigned test for the usual index already there.
@@ -176,11 +223,13 @@ public:
             return index < 0 ? 0 : unsigned(last);
         }
 
-        const CompiledRows* rows_;
-        std::size_t index_;
+        const LifeRows::Row* row_;
     };
-    At Ages(float age, float lifetime) const { return At(rows_, age, lifetime, step_); }
+    At Ages(float age, float lifetime) const { return At(rows_, life_, age, lifetime, step_); }
     float Over(EmitterGraph g, float age, float lifetime) const { return Ages(age, lifetime)(g); }
+
+private:
+    const LifeRows::Row* life_;
 };
 
 // Mode 1: every value is evaluated from the keys, so an edited graph takes

@@ -552,6 +552,52 @@ TEST_F(ParticleControlTest, TablesSampledUnalikeAreEachReadAsTheirReaderReadsThe
     }
 }
 
+// Tables compiled again between updates are read afresh by the particles
+// already alive, also when a table (held by the emitter alone) is refilled
+// where it was, and when every table changes from many entries to one and back.
+TEST_F(ParticleControlTest, TablesCompiledAgainAreReadAtTheNextUpdate) {
+    Rig r;
+    veEmitter& e = *r.em;
+    Set(e, kEmitterAmount, {{0, 300}});
+    Set(e, kEmitterLife, {{0, 500}});
+    Set(e, kEmitterAlpha, {{0, 0}, {1, 1}});
+    Set(e, kEmitterR, {{0, 0}, {1, 255}});
+    Set(e, kEmitterScalex, {{0, 1}, {1, 3}});
+    r.Start();
+    r.Run(10);
+    struct Step {
+        const char* what;
+        void (*compile)(veEmitter&);
+    };
+    const Step steps[] = {
+        {"alpha refilled in place",
+         [](veEmitter& em) {
+             const veEmitterArray* old = em.Table(kEmitterAlpha).get();
+             Set(em, kEmitterAlpha, {{0, 1}, {1, 0.25f}});
+             em.CompileGraph(kEmitterAlpha);
+             ASSERT_EQ(em.Table(kEmitterAlpha).get(), old);
+         }},
+        {"quick: one entry each", [](veEmitter& em) { em.Compile_Quick(); }},
+        {"all again", [](veEmitter& em) { em.compile_all(); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.compile(e);
+        const std::vector<veParticle*> before = Particles(e);
+        r.pm->Update();
+        size_t checked = 0;
+        for (veParticle* p : Particles(e)) {
+            if (std::find(before.begin(), before.end(), p) == before.end()) continue;
+            const float L = float(p->lifetime);
+            EXPECT_EQ(p->alpha, e.GetGraph(kEmitterAlpha, p->age, L) * r.fx->currentalpha);
+            EXPECT_EQ(p->red, SaturateToInt(e.GetGraph(kEmitterR, p->age, L)));
+            EXPECT_EQ(p->scalex, e.GetGraph(kEmitterScalex, p->age, L) * p->gsizex * p->width / 32.0f);
+            ++checked;
+        }
+        EXPECT_GT(checked, 50u);
+    }
+}
+
 struct Snapshot {
     float x, y, speed, direction, angle, scalex, scaley, alpha, weight, framerate;
     int red, green, blue;
