@@ -76,7 +76,9 @@ void veParticle::reset() {
     z = 1;
     avatar.reset();
     dead = 0;
-    ClearChildren();  // childcount 0 with it
+    // Most particles carry no sub-effects: nothing to destroy or unlink.
+    if (haschildren_) ClearChildren();  // childcount 0 with it
+    else rest->childcount = 0;
     directionvariaion = 0;
     direction = 0;
     directionlocked = 0;
