@@ -248,9 +248,13 @@ void veEntity::Zoom(float delta) {
 
 void veEntity::AddChild(veEntity* e) {
     if (!e || e == this) return;
-    // An ancestor as child would close a loop.
-    for (veEntity* a = parent; a; a = a->parent)
+    // An ancestor as child would close a loop. The walk up also finds the
+    // root that AssignRootParent(e) would climb to once e hangs below this.
+    veEntity* root = this;
+    for (veEntity* a = parent; a; a = a->parent) {
         if (a == e) return;
+        root = a;
+    }
     std::shared_ptr<veEntity> hold = e->weak_from_this().lock();
     if (e->rest->link.owner) {
         // One list at a time: it leaves the list it was in.
@@ -270,7 +274,7 @@ void veEntity::AddChild(veEntity* e) {
     e->rest->link.hold = std::move(hold);
     e->parent = this;
     e->Radius_Calculate = Radius_Calculate;
-    e->AssignRootParent(e);
+    e->rootparent = root;
     ++rest->childcount;
 }
 
