@@ -36,11 +36,12 @@ struct ControlPlan {
     bool align;        // lock angle of type 0
     bool weighted;     // weight bypassed by neither the emitter nor its effect
     bool spin, directionvariation, scalex, scaley, uniform, colour, animate, speed, stretch, weight;
-    // The usual emitter: no repeats, no lock angle, a shape with sides, and
-    // spin, colour, animation, speed and weight all run. The walk decides it once.
+    // The usual emitter: no repeats, no lock angle, a shape with sides, a
+    // uniform scale, neither direction variation nor stretch, and spin,
+    // colour, animation, speed and weight all run. The walk decides it once.
     bool plain() const {
         return alpharepeat < 2 && colorrepeat < 2 && !align && iw != 0 && ih != 0 && spin && colour && animate &&
-               speed && weight;
+               speed && weight && uniform && scalex && !directionvariation && !stretch;
     }
 
     template <class Source>
@@ -125,7 +126,7 @@ template <bool kPlain = false, class Source>
 
     // Direction, with the random walk stepping about every 30 ms of particle time.
     if (!p.directionlocked) {
-        if (c.directionvariation) {
+        if (!kPlain && c.directionvariation) {
             const float dv = p.directionvariaion * at(kEmitterDirectionVariationOt);
             p.timetracker = SaturateToInt(float(p.timetracker) + c.tick);
             if (p.timetracker > 30) {
@@ -161,10 +162,10 @@ template <bool kPlain = false, class Source>
     }
 
     // Scale.
-    if (!c.uniform) {
+    if (!kPlain && !c.uniform) {
         if (c.scalex) p.scalex = over_side(at(kEmitterScalex) * p.gsizex * p.width, c.iw);
         if (c.scaley) p.scaley = over_side(at(kEmitterScaley) * p.gsizey * p.height, c.ih);
-    } else if (c.scalex) {
+    } else if (kPlain || c.scalex) {
         p.scalex = over_side(at(kEmitterScalex) * p.gsizex * p.width, c.iw);
         p.scaley = p.scalex;
     }
@@ -191,7 +192,7 @@ template <bool kPlain = false, class Source>
         p.speed = p.randomspeed;
 
     // Stretch lengthens the particle along its speed in pixels per second.
-    if (c.stretch) {
+    if (!kPlain && c.stretch) {
         float s;
         if (c.weighted) {
             if (p.speed == 0) p.speedvec = {0, -p.gravity};
