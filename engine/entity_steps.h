@@ -8,6 +8,20 @@
 #include "engine/entity.h"
 #include "engine/shapes.h"
 
+// Float tests read as bits: one integer test instead of a float compare and
+// its unordered case. v != 0 (NaN is not 0, -0 is), and v != 1 (1 has one
+// encoding).
+inline bool NonZero(const float& v) {
+    std::uint32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return (b & 0x7fffffffu) != 0;
+}
+inline bool NotOne(const float& v) {
+    std::uint32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b != 0x3f800000u;
+}
+
 // World position through the parent: a relative entity takes the parent's zoom
 // and turns with it; any other sits at its local position.
 inline void veEntity::PlaceInParent() {
@@ -22,12 +36,12 @@ inline void veEntity::PlaceInParent() {
 
 inline void veEntity::Advance(float freq) {
     // Asked where needed: most entities are relative and never compare z.
-    const auto zoomed = [this] { return !relative && z != 1; };
+    const auto zoomed = [this] { return !relative && NotOne(z); };
     // The place moves in registers and is stored once: placing reads it back
     // at once, and a read of x and y together waits long on two separate
     // stores it cannot take its value from.
     float nx = x, ny = y;
-    if (UpdateSpeed != 0 && speed != 0) {
+    if (NonZero(UpdateSpeed) && NonZero(speed)) {
         pixelspersecond = speed / freq;
         std::uint32_t key;
         std::memcpy(&key, &direction, sizeof key);
@@ -45,7 +59,7 @@ inline void veEntity::Advance(float freq) {
             ny -= speedvec.y;
         }
     }
-    if (weight != 0) {
+    if (NonZero(weight)) {
         gravity += weight / freq;
         ny += zoomed() ? gravity / freq * z : gravity / freq;
     }
@@ -85,12 +99,12 @@ inline void veEntity::SetOwnRadius(const ShapeSides* s) {
     if (s) {
         const float w = s->w, h = s->h, mr = s->mr;
         if (autocenter) {
-            if (mr == 0)
+            if (!NonZero(mr))
                 radius = GetDistance(s->halfw * sx, s->halfh * sy, w * sx, h * sy);
             else
                 radius = std::max(mr * sx, mr * sy);
         } else {
-            if (mr == 0)
+            if (!NonZero(mr))
                 radius = GetDistance(float(handlex) * sx, float(handley) * sy, w * sx, h * sy);
             else
                 radius = GetDistance(float(handlex) * sx, float(handley) * sy, s->halfw * sx, s->halfh * sy) +

@@ -8,6 +8,7 @@
 // particles grow) is read once per emitter.
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include <emmintrin.h>
 #include <xmmintrin.h>
@@ -251,8 +252,8 @@ public:
         if (n_) wx_ = chain_[0]->wx, wy_ = chain_[0]->wy;
         if (root_) {
             radius_ = root_->Entity_Radius, radiusd_ = radius_;
-            rootwx_ = root_->wx, rootwy_ = root_->wy;
-            rootwxd_ = rootwx_, rootwyd_ = rootwy_;
+            rootw_[0] = root_->wx, rootw_[1] = root_->wy;
+            rootwxd_ = rootw_[0], rootwyd_ = rootw_[1];
             RadiusChanged();
         }
         settled_ = false;
@@ -285,17 +286,19 @@ public:
             root_ = root;
             Load();
         }
-        if (alpha == 0) return;
+        if (!NonZero(alpha)) return;
         {
             // Far inside the radius: the distance to the root is at most
             // far + (sqrt(2) - 1) near, and a margin of 1e-5 covers this
             // sum's roundings and the test below, which would pass and add
             // 0 to a radius above 0 (no change). A radius below 0 only
             // widens the room the test below finds.
-            const float ax = std::fabs(rootwx_ - wx), ay = std::fabs(rootwy_ - wy);
-            // far = ax > ay ? ax : ay, near = ax > ay ? ay : ax, without a
-            // branch the data decides (NaN fails below).
-            const __m128 a = _mm_set_ss(ax), b = _mm_set_ss(ay);
+            // (ax, ay, 0, 0) at once, then far = ax > ay ? ax : ay and
+            // near = ay < ax ? ay : ax, without a branch the data decides
+            // (NaN fails below).
+            const __m128 a = _mm_and_ps(_mm_sub_ps(_mm_load_ps(rootw_), _mm_setr_ps(wx, wy, 0, 0)),
+                                        _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)));
+            const __m128 b = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 2, 0, 1));
             const float far = _mm_cvtss_f32(_mm_max_ss(a, b)), near = _mm_cvtss_f32(_mm_min_ss(b, a));
             if (far + 0.4143f * near + std::fabs(image_radius) < inner_radius_) return;
         }
@@ -338,7 +341,8 @@ private:
     // far inside is 0, which no sum passes.
     void RadiusChanged() { inner_radius_ = radius_ > 1e-20f && radius_ < 1e29f ? radius_ * 0.99999f : 0.0f; }
 
-    float radius_ = 0, rootwx_ = 0, rootwy_ = 0;
+    float radius_ = 0;
+    alignas(16) float rootw_[4] = {};  // the root's wx, wy, then 0, 0
     double radiusd_ = 0, rootwxd_ = 0, rootwyd_ = 0;  // widened
     float inner_radius_ = 0;
     // The boxes above the emitter's took the last climb unchanged.
@@ -367,7 +371,7 @@ inline __m128 SetOwnBoxInWalk(veEntity& e) {
     const __m128 scale = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&e.scalex));
     __m128 box = _mm_mul_ps(_mm_shuffle_ps(sides, sides, _MM_SHUFFLE(1, 0, 3, 2)), _mm_movelh_ps(scale, scale));
     const float z = e.z;
-    if (z != 1) box = _mm_mul_ps(box, _mm_set1_ps(z));
+    if (NotOne(z)) box = _mm_mul_ps(box, _mm_set1_ps(z));
     _mm_storeu_ps(&e.Collision_xmin, box);
     _mm_storeu_ps(&e.AABB_xmin, box);
     return box;
@@ -376,10 +380,12 @@ inline __m128 SetOwnBoxInWalk(veEntity& e) {
 // Asks for the lines of a particle that its update reads: a particle starts
 // a line and so does the run, so one address per line covers it.
 static_assert(alignof(veParticle) % 64 == 0 && kParticleReadBegin % 64 == 0);
+// A null particle (the end of the list) asks for addresses near 0, which a
+// prefetch may: it never faults.
 inline void PrefetchParticle(const veEntity* e) {
-    const char* from = reinterpret_cast<const char*>(e) + kParticleReadBegin;
-    const char* to = reinterpret_cast<const char*>(e) + kParticleReadEnd;
-    for (; from < to; from += 64) __builtin_prefetch(from);
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(e);
+    for (std::uintptr_t line = kParticleReadBegin; line < kParticleReadEnd; line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(at + line));
 }
 
 // The rest of what every particle of the walk reads alike.
@@ -459,7 +465,7 @@ void veEmitter::WalkParticles(veEffect& E, veParticleManager& M, const Source& s
     auto walk_all = [&]<bool kPlain>() {
         ForEachChild([&](veEntity& c) {
             // The next particle's lines are on their way while this one updates.
-            if (const veEntity* next = c.link.next) PrefetchParticle(next);
+            PrefetchParticle(c.link.next);
             veParticle* p = c.IsParticle() ? static_cast<veParticle*>(&c) : nullptr;
             if (p && p->emitter == this && p->parent == this && p->PM == &M) {
                 p->UpdateInWalk<kPlain, Source>(walk);

@@ -206,12 +206,12 @@ private:
 class CompiledOneLifeValues : public CompiledValues {
 public:
     CompiledOneLifeValues(const CompiledRows& rows, const LifeRows& life, const veEffect& effect, float step)
-        : CompiledValues(rows, effect, step), life_(life.data()) {}
+        : CompiledValues(rows, effect, step), life_(life.data()), flife_(rows.flife), last_(rows.last) {}
 
     class At {
     public:
-        At(const CompiledRows& rows, const LifeRows::Row* life, float age, float lifetime, float step)
-            : row_(life + Clamped(SignedLifeIndex(age, lifetime, rows.flife, step), rows.last)) {}
+        At(const LifeRows::Row* life, float flife, int last, float age, float lifetime, float step)
+            : row_(life + Clamped(SignedLifeIndex(age, lifetime, flife, step), last)) {}
         // Over-lifetime graphs only.
         float operator()(EmitterGraph g) const { return row_->v[g - LifeRows::kFirst]; }
 
@@ -225,11 +225,14 @@ public:
 
         const LifeRows::Row* row_;
     };
-    At Ages(float age, float lifetime) const { return At(rows_, life_, age, lifetime, step_); }
+    At Ages(float age, float lifetime) const { return At(life_, flife_, last_, age, lifetime, step_); }
     float Over(EmitterGraph g, float age, float lifetime) const { return Ages(age, lifetime)(g); }
 
 private:
+    // What every particle's index takes, at hand.
     const LifeRows::Row* life_;
+    float flife_;
+    int last_;
 };
 
 // Mode 1: every value is evaluated from the keys, so an edited graph takes

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/engine_state.h"
 #include "engine/entity.h"
+#include "engine/entity_steps.h"
 #include "engine/shapes.h"
 #include "platform/recording_renderer.h"
 #include "support/engine_fixture.h"
@@ -26,6 +29,27 @@ protected:
     }
 
 };
+
+// The bit tests the update takes for v != 0 and v != 1 agree with the float
+// compares on the values where a bit test could go wrong.
+TEST(EntityBitTest, ZeroAndOneTestsAgreeWithFloatCompares) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = {0.0f,
+                            -0.0f,
+                            1.0f,
+                            -1.0f,
+                            std::nextafter(1.0f, 2.0f),
+                            std::nextafter(1.0f, 0.0f),
+                            std::numeric_limits<float>::denorm_min(),
+                            -std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::infinity(),
+                            nan,
+                            -nan};
+    for (const float v : values) {
+        EXPECT_EQ(NonZero(v), v != 0) << v;
+        EXPECT_EQ(NotOne(v), v != 1) << v;
+    }
+}
 
 TEST_F(EntityTest, SpeedMovesAlongTheDirectionOncePerUpdate) {
     veEntity e;
