@@ -28,6 +28,13 @@ int SaturatedProduct(int a, int b) {
 
 inline bool TraversesLine(const veEffect& E) { return E.traverseedge && E.class_ == 2; }
 
+// What is alike for every spawn of one round, read once.
+struct RoundValues {
+    float range;           // of the emission angle
+    float globalvelocity;  // the emitter's global velocity now
+    bool line;             // TraversesLine
+};
+
 // One grid step along x for lines, or along x then y for areas. Grid sizes
 // come from files: the last index is formed in 64 bits.
 void StepGridBackwards(veEmitter& e, const veEffect& E, bool rows) {
@@ -172,8 +179,9 @@ void SizeParticle(veEmitter& e, veEffect& E, veParticle& p, const Source& src) {
 }
 
 template <class Source>
-void EmitParticle(veEmitter& e, veEffect& E, veParticle& p, const Source& src, float range) {
-    if (TraversesLine(E)) {
+void EmitParticle(veEmitter& e, veEffect& E, veParticle& p, const Source& src, const RoundValues& round) {
+    const float range = round.range;
+    if (round.line) {
         // Along the line: no emission angle nor direction variation is drawn.
         p.directionlocked = 1;
         p.direction = 90;
@@ -207,12 +215,12 @@ void EmitParticle(veEmitter& e, veEffect& E, veParticle& p, const Source& src, f
     }
 }
 
-void AngleParticle(veEmitter& e, veEffect& E, veParticle& p) {
+void AngleParticle(veEmitter& e, veEffect& E, veParticle& p, bool line) {
     const float o = float(e.angleoffset);
     if (!e.lockedangle) {
         switch (e.angletype) {
         case 0:
-            p.angle = TraversesLine(E) ? o + E.angle : o + p.direction;
+            p.angle = line ? o + E.angle : o + p.direction;
             break;
         case 1:
             p.angle = RandomBetween(o, 0);
@@ -227,7 +235,7 @@ void AngleParticle(veEmitter& e, veEffect& E, veParticle& p) {
         p.speedvec = {float(SinDeg(p.direction)), float(CosDeg(p.direction))};
         p.angle = GetDirection(0, 0, p.speedvec.x, -p.speedvec.y);
     } else {
-        p.angle = TraversesLine(E) ? o + E.angle : o + p.direction + e.angle;
+        p.angle = line ? o + E.angle : o + p.direction + e.angle;
     }
 }
 
@@ -257,13 +265,13 @@ void ColourParticle(veEmitter& e, veParticle& p, const Source& src) {
 
 template <class Source>
 void SpawnOne(veEmitter& e, veEffect& E, veParticleManager& M, veParticle& p, const Source& src, float t,
-              float range) {
+              const RoundValues& round) {
     p.emitter = &e;
     p.parent = &e;
     p.PM = &M;
     p.effectlayer = E.effectlayer;
     p.dob = M.CURRENT_TIME;
-    if (TraversesLine(E)) e.particlesrelative = 1;
+    if (round.line) e.particlesrelative = 1;
     p.relative = e.particlesrelative;
 
     PlaceParticle(e, E, p, t);
@@ -282,7 +290,7 @@ void SpawnOne(veEmitter& e, veEffect& E, veParticleManager& M, veParticle& p, co
         p.velvariation = RandomBetween(-e.current_speedvariation, e.current_speedvariation);
         p.basespeed = (e.current_speed + p.velvariation) * E.currentvelocity;
         p.velseed = RandomBetween(0, 1);
-        p.speed = src.Start(kEmitterVelocity, p) * p.basespeed * src.GlobalVelocity();
+        p.speed = src.Start(kEmitterVelocity, p) * p.basespeed * round.globalvelocity;
     } else {
         p.speed = 0;
     }
@@ -310,7 +318,7 @@ void SpawnOne(veEmitter& e, veEffect& E, veParticleManager& M, veParticle& p, co
     // anything reads it.
     if (p.relative) p.MiniUpdate();
     else p.PlaceInWorld();
-    EmitParticle(e, E, p, src, range);
+    EmitParticle(e, E, p, src, round);
 
     if (!e.bypass_spin)
         p.spinvariation = e.current_spin + RandomBetween(-e.current_spinvariation, e.current_spinvariation);
@@ -321,7 +329,7 @@ void SpawnOne(veEmitter& e, veEffect& E, veParticleManager& M, veParticle& p, co
         p.baseweight = (e.current_weight + p.weightvariation) * E.currentweight;
     }
 
-    AngleParticle(e, E, p);
+    AngleParticle(e, E, p, round.line);
     ColourParticle(e, p, src);
 
     p.alpha = src.Start(kEmitterAlpha, p) * E.currentalpha;
@@ -417,6 +425,8 @@ void SpawnRound(veEmitter& e, veEffect& E, veParticleManager& M, veParticle* giv
     e.current_sizexvariation = src.Base(kEmitterSizexVariation);
     e.current_sizeyvariation = src.Base(kEmitterSizeyVariation);
 
+    const RoundValues round{range, src.GlobalVelocity(), TraversesLine(E)};
+
     // A given particle is reused for every spawn; no more spawns than the pool
     // could hold are made with it.
     const int limit = given ? std::min(count, std::max(M.PoolSize(), 1)) : count;
@@ -425,7 +435,7 @@ void SpawnRound(veEmitter& e, veEffect& E, veParticleManager& M, veParticle* giv
         veParticle* p = given ? given : M.GrabParticle(&E, e.groupparticles, e.zlayer);
         // An empty pool stays empty for the rest of this update.
         if (!p) break;
-        SpawnOne(e, E, M, *p, src, float(i) / float(count), range);
+        SpawnOne(e, E, M, *p, src, float(i) / float(count), round);
     }
     // The fraction is kept for the next update; what could not be spawned is not owed.
     e.counter -= float(count);
