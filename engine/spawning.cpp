@@ -4,6 +4,7 @@
 // and every listed draw is made even when its range is 0, so a run from a seed
 // repeats.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -33,6 +34,29 @@ struct RoundValues {
     float range;           // of the emission angle
     float globalvelocity;  // the emitter's global velocity now
     bool line;             // TraversesLine
+};
+
+// The value source of a round. The compiled mode's start values are the
+// tables' first entries, alike for every spawn: they are read once. The live
+// mode reads them over each particle's lifetime.
+template <class Source>
+class RoundSource {
+public:
+    static constexpr bool kCompiled = Source::kCompiled;
+
+    RoundSource(const Source& src, const veEntity& any) : src_(src) {
+        if constexpr (kCompiled)
+            for (int g = 0; g < kEmitterGraphCount; ++g) start_[size_t(g)] = src.Start(EmitterGraph(g), any);
+    }
+    float Base(EmitterGraph g) const { return src_.Base(g); }
+    float Start(EmitterGraph g, const veEntity& particle) const {
+        if constexpr (kCompiled) return start_[size_t(g)];
+        else return src_.Start(g, particle);
+    }
+
+private:
+    const Source& src_;
+    std::array<float, kCompiled ? kEmitterGraphCount : 0> start_{};
 };
 
 // One grid step along x for lines, or along x then y for areas. Grid sizes
@@ -426,6 +450,7 @@ void SpawnRound(veEmitter& e, veEffect& E, veParticleManager& M, veParticle* giv
     e.current_sizeyvariation = src.Base(kEmitterSizeyVariation);
 
     const RoundValues round{range, src.GlobalVelocity(), TraversesLine(E)};
+    const RoundSource<Source> starts(src, e);
 
     // A given particle is reused for every spawn; no more spawns than the pool
     // could hold are made with it.
@@ -435,7 +460,7 @@ void SpawnRound(veEmitter& e, veEffect& E, veParticleManager& M, veParticle* giv
         veParticle* p = given ? given : M.GrabParticle(&E, e.groupparticles, e.zlayer);
         // An empty pool stays empty for the rest of this update.
         if (!p) break;
-        SpawnOne(e, E, M, *p, src, float(i) / float(count), round);
+        SpawnOne(e, E, M, *p, starts, float(i) / float(count), round);
     }
     // The fraction is kept for the next update; what could not be spawned is not owed.
     e.counter -= float(count);
