@@ -507,6 +507,15 @@ TEST_F(ParticleControlTest, ARunFromASeedRepeats) {
     EXPECT_EQ(RunBusy(7, 1, 300), 0xf997607f6d7ecb29ull);
 }
 
+// The particle's alpha, red and x scale are its emitter's graphs at its age,
+// evaluated from the keys.
+void ExpectValuesOfItsGraphs(veEmitter& e, const veParticle& p, float effectalpha) {
+    const float L = float(p.lifetime);
+    EXPECT_EQ(p.alpha, e.GetGraph(kEmitterAlpha, p.age, L) * effectalpha);
+    EXPECT_EQ(p.red, SaturateToInt(e.GetGraph(kEmitterR, p.age, L)));
+    EXPECT_EQ(p.scalex, e.GetGraph(kEmitterScalex, p.age, L) * p.gsizex * p.width / 32.0f);
+}
+
 // An emitter whose over-lifetime tables were not all sampled alike (the step
 // or the longest life changed between compiles) reads each table as its own
 // reader does: within the table's own end, at the table's own life.
@@ -539,12 +548,9 @@ TEST_F(ParticleControlTest, TablesSampledUnalikeAreEachReadAsTheirReaderReadsThe
             r.pm->Update();
             for (veParticle* p : Particles(e)) {
                 if (std::find(before.begin(), before.end(), p) == before.end()) continue;
-                const float L = float(p->lifetime);
-                EXPECT_EQ(p->alpha, e.GetGraph(kEmitterAlpha, p->age, L) * r.fx->currentalpha);
-                EXPECT_EQ(p->red, SaturateToInt(e.GetGraph(kEmitterR, p->age, L)));
-                EXPECT_EQ(p->scalex, e.GetGraph(kEmitterScalex, p->age, L) * p->gsizex * p->width / 32.0f);
+                ExpectValuesOfItsGraphs(e, *p, r.fx->currentalpha);
                 ++checked;
-                at_end += p->age > 0.75f * L;
+                at_end += p->age > 0.75f * float(p->lifetime);
             }
         }
         EXPECT_GT(checked, 1000u);
@@ -588,10 +594,7 @@ TEST_F(ParticleControlTest, TablesCompiledAgainAreReadAtTheNextUpdate) {
         size_t checked = 0;
         for (veParticle* p : Particles(e)) {
             if (std::find(before.begin(), before.end(), p) == before.end()) continue;
-            const float L = float(p->lifetime);
-            EXPECT_EQ(p->alpha, e.GetGraph(kEmitterAlpha, p->age, L) * r.fx->currentalpha);
-            EXPECT_EQ(p->red, SaturateToInt(e.GetGraph(kEmitterR, p->age, L)));
-            EXPECT_EQ(p->scalex, e.GetGraph(kEmitterScalex, p->age, L) * p->gsizex * p->width / 32.0f);
+            ExpectValuesOfItsGraphs(e, *p, r.fx->currentalpha);
             ++checked;
         }
         EXPECT_GT(checked, 50u);
