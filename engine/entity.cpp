@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <xmmintrin.h>
 
 #include "engine/entity_steps.h"
 #include "engine/shapes.h"
@@ -158,32 +157,18 @@ void veEntity::UpdateBoundingBox() {
     if (!haschildren_) UpdateParentBoundingBox();
 }
 
-// The box's four sides lie side by side, xmin first.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
-static_assert(offsetof(veEntity, AABB_ymin) == offsetof(veEntity, AABB_xmin) + sizeof(float) &&
-                  offsetof(veEntity, AABB_xmax) == offsetof(veEntity, AABB_xmin) + 2 * sizeof(float) &&
-                  offsetof(veEntity, AABB_ymax) == offsetof(veEntity, AABB_xmin) + 3 * sizeof(float),
-              "the box is four floats in a row");
-#pragma GCC diagnostic pop
-
 void veEntity::UpdateParentBoundingBox() {
-    // Each parent up to the root grows to take in its child's box: the steps
-    // of GrowParentBox on the four sides at once, in the same order on each
-    // (min(t, 0) and max(t, 0) give 0 for NaN, as std::min and std::max do).
+    // Each parent up to the root grows to take in its child's box.
     // The child's box is read before the parent's is written (they are never
     // the same entity), so nothing is read twice.
     // Read side by side, not as one wide load: the sides were just stored one
     // by one, and a wide load would wait for those stores to complete.
     __m128 box = _mm_movelh_ps(_mm_unpacklo_ps(_mm_load_ss(&AABB_xmin), _mm_load_ss(&AABB_ymin)),
                                _mm_unpacklo_ps(_mm_load_ss(&AABB_xmax), _mm_load_ss(&AABB_ymax)));
-    const __m128 zero = _mm_setzero_ps();
     for (veEntity* c = this; c->parent; c = c->parent) {
         veEntity& p = *c->parent;
         const float dx = c->wx - p.wx, dy = c->wy - p.wy;
-        const __m128 old = _mm_loadu_ps(&p.AABB_xmin);
-        const __m128 t = _mm_sub_ps(_mm_add_ps(_mm_setr_ps(dx, dy, dx, dy), box), old);
-        box = _mm_add_ps(old, _mm_shuffle_ps(_mm_min_ps(t, zero), _mm_max_ps(t, zero), _MM_SHUFFLE(3, 2, 1, 0)));
+        box = GrowParentBox(box, _mm_setr_ps(dx, dy, dx, dy), _mm_loadu_ps(&p.AABB_xmin));
         _mm_storeu_ps(&p.AABB_xmin, box);
     }
 }

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include <xmmintrin.h>
+
 #include "engine/engine_state.h"
 #include "engine/vemath.h"
 
@@ -277,23 +279,9 @@ protected:
     // SetOwnRadius and PlaceInParent are defined in entity_steps.h.
     inline void Advance(float freq);
     // The entity's own box from its shape box, scale and zoom (the first half
-    // of UpdateBoundingBox).
-    void SetOwnBox() {
-        Collision_xmin = AABB_MinWidth * scalex;
-        Collision_ymin = AABB_MinHeight * scaley;
-        Collision_xmax = AABB_MaxWidth * scalex;
-        Collision_ymax = AABB_MaxHeight * scaley;
-        if (z != 1) {
-            Collision_xmin *= z;
-            Collision_ymin *= z;
-            Collision_xmax *= z;
-            Collision_ymax *= z;
-        }
-        AABB_xmin = Collision_xmin;
-        AABB_ymin = Collision_ymin;
-        AABB_xmax = Collision_xmax;
-        AABB_ymax = Collision_ymax;
-    }
+    // of UpdateBoundingBox), handed back as (xmin, ymin, xmax, ymax); defined
+    // in entity_steps.h.
+    inline __m128 SetOwnBox();
     // The entity's own radius as drawn (the first half of UpdateEntityRadius),
     // from its shape's sides (none: no shape).
     inline void SetOwnRadius();
@@ -409,21 +397,6 @@ public:
 };
 
 std::shared_ptr<veEntity> CreateEntity();
-
-// One step of a child's box growing its parent's (UpdateParentBoundingBox):
-// the box (xmin, ymin, xmax, ymax) of the child, dx and dy from the parent to
-// the child; the parent's box grows and becomes the box of the next step.
-inline void GrowParentBox(float& xmin, float& ymin, float& xmax, float& ymax, float dx, float dy, float& pxmin,
-                          float& pymin, float& pxmax, float& pymax) {
-    xmax = pxmax + std::max(0.0f, dx + xmax - pxmax);
-    ymax = pymax + std::max(0.0f, dy + ymax - pymax);
-    xmin = pxmin + std::min(0.0f, dx + xmin - pxmin);
-    ymin = pymin + std::min(0.0f, dy + ymin - pymin);
-    pxmax = xmax;
-    pymax = ymax;
-    pxmin = xmin;
-    pymin = ymin;
-}
 
 // The root's radius grown to take in an entity of radius `image_radius`
 // (dx, dy from the entity to the root, UpdateRootParentEntityRadius).

@@ -2,8 +2,11 @@
 // The steps of an entity's update that every particle runs: inline, so that
 // the walk over an emitter's particles runs them without calls and with what
 // is alike for the walk kept in registers.
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#include <xmmintrin.h>
 
 #include "engine/entity.h"
 #include "engine/shapes.h"
@@ -20,6 +23,46 @@ inline bool NotOne(const float& v) {
     std::uint32_t b;
     std::memcpy(&b, &v, sizeof b);
     return b != 0x3f800000u;
+}
+
+// The fields read or written four at a time lie side by side.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(veEntity, scaley) == offsetof(veEntity, scalex) + 4);
+static_assert(offsetof(veEntity, AABB_MaxHeight) == offsetof(veEntity, AABB_MaxWidth) + 4 &&
+              offsetof(veEntity, AABB_MinWidth) == offsetof(veEntity, AABB_MaxWidth) + 8 &&
+              offsetof(veEntity, AABB_MinHeight) == offsetof(veEntity, AABB_MaxWidth) + 12);
+static_assert(offsetof(veEntity, Collision_ymin) == offsetof(veEntity, Collision_xmin) + 4 &&
+              offsetof(veEntity, Collision_xmax) == offsetof(veEntity, Collision_xmin) + 8 &&
+              offsetof(veEntity, Collision_ymax) == offsetof(veEntity, Collision_xmin) + 12);
+static_assert(offsetof(veEntity, AABB_ymin) == offsetof(veEntity, AABB_xmin) + 4 &&
+              offsetof(veEntity, AABB_xmax) == offsetof(veEntity, AABB_xmin) + 8 &&
+              offsetof(veEntity, AABB_ymax) == offsetof(veEntity, AABB_xmin) + 12);
+#pragma GCC diagnostic pop
+
+// One load for each run of fields: gathering the floats one by one, the
+// compiler reads 16 bytes around each of them, across fields an update stored
+// a moment before (the captured old values), and waits for those stores.
+inline __m128 veEntity::SetOwnBox() {
+    const __m128 sides = _mm_loadu_ps(&AABB_MaxWidth);  // max w, max h, min w, min h
+    const __m128 scale = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&scalex));
+    __m128 box = _mm_mul_ps(_mm_shuffle_ps(sides, sides, _MM_SHUFFLE(1, 0, 3, 2)), _mm_movelh_ps(scale, scale));
+    if (NotOne(z)) box = _mm_mul_ps(box, _mm_set1_ps(z));
+    _mm_storeu_ps(&Collision_xmin, box);
+    _mm_storeu_ps(&AABB_xmin, box);
+    return box;
+}
+
+// One step of a child's box growing its parent's (UpdateParentBoundingBox),
+// on the four sides (xmin, ymin, xmax, ymax) at once: `box` is the child's,
+// `d` is (dx, dy, dx, dy) from the parent to the child. Returns the parent's
+// grown box, the box of the next step: parent + min(0, d + box - parent) for
+// the minima and max(...) for the maxima, 0 for NaN as std::min and std::max
+// give it.
+inline __m128 GrowParentBox(__m128 box, __m128 d, __m128 parent) {
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 t = _mm_sub_ps(_mm_add_ps(d, box), parent);
+    return _mm_add_ps(parent, _mm_shuffle_ps(_mm_min_ps(t, zero), _mm_max_ps(t, zero), _MM_SHUFFLE(3, 2, 1, 0)));
 }
 
 // World position through the parent: a relative entity takes the parent's zoom

@@ -316,16 +316,11 @@ public:
     }
 
 private:
-    // GrowParentBox on the four sides at once (xmin, ymin, xmax, ymax): the
-    // same operations in the same order on each. `box` becomes the parent's
-    // grown box; true when that left the parent's box as it was, bit for bit.
+    // GrowParentBox on a kept box: `box` becomes the parent's grown box; true
+    // when that left the parent's box as it was, bit for bit.
     static bool GrowBox(__m128& box, __m128 d, float* parent) {
         const __m128 old = _mm_load_ps(parent);
-        const __m128 zero = _mm_setzero_ps();
-        const __m128 t = _mm_sub_ps(_mm_add_ps(d, box), old);
-        // std::min(0, t) for the minima, std::max(0, t) for the maxima (NaN gives 0).
-        const __m128 grow = _mm_shuffle_ps(_mm_min_ps(t, zero), _mm_max_ps(t, zero), _MM_SHUFFLE(3, 2, 1, 0));
-        box = _mm_add_ps(old, grow);
+        box = GrowParentBox(box, d, old);
         _mm_store_ps(parent, box);
         const __m128i same = _mm_cmpeq_epi32(_mm_castps_si128(box), _mm_castps_si128(old));
         return _mm_movemask_epi8(same) == 0xFFFF;
@@ -348,34 +343,6 @@ private:
     // The boxes above the emitter's took the last climb unchanged.
     bool settled_ = false;
 };
-
-// SetOwnBox with one load for each run of fields it reads, and the box handed
-// back. Gathering these floats itself, the compiler reads 16 bytes around
-// each of them, across fields the update stored a moment before (the
-// captured old values), and waits for those stores to reach the cache.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
-static_assert(offsetof(veEntity, scaley) == offsetof(veEntity, scalex) + 4);
-static_assert(offsetof(veEntity, AABB_MaxHeight) == offsetof(veEntity, AABB_MaxWidth) + 4 &&
-              offsetof(veEntity, AABB_MinWidth) == offsetof(veEntity, AABB_MaxWidth) + 8 &&
-              offsetof(veEntity, AABB_MinHeight) == offsetof(veEntity, AABB_MaxWidth) + 12);
-static_assert(offsetof(veEntity, Collision_ymin) == offsetof(veEntity, Collision_xmin) + 4 &&
-              offsetof(veEntity, Collision_xmax) == offsetof(veEntity, Collision_xmin) + 8 &&
-              offsetof(veEntity, Collision_ymax) == offsetof(veEntity, Collision_xmin) + 12);
-static_assert(offsetof(veEntity, AABB_ymin) == offsetof(veEntity, AABB_xmin) + 4 &&
-              offsetof(veEntity, AABB_xmax) == offsetof(veEntity, AABB_xmin) + 8 &&
-              offsetof(veEntity, AABB_ymax) == offsetof(veEntity, AABB_xmin) + 12);
-#pragma GCC diagnostic pop
-inline __m128 SetOwnBoxInWalk(veEntity& e) {
-    const __m128 sides = _mm_loadu_ps(&e.AABB_MaxWidth);  // max w, max h, min w, min h
-    const __m128 scale = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&e.scalex));
-    __m128 box = _mm_mul_ps(_mm_shuffle_ps(sides, sides, _MM_SHUFFLE(1, 0, 3, 2)), _mm_movelh_ps(scale, scale));
-    const float z = e.z;
-    if (NotOne(z)) box = _mm_mul_ps(box, _mm_set1_ps(z));
-    _mm_storeu_ps(&e.Collision_xmin, box);
-    _mm_storeu_ps(&e.AABB_xmin, box);
-    return box;
-}
 
 // Asks for the lines of a particle that its update reads: a particle starts
 // a line and so does the run, so one address per line covers it.
@@ -423,7 +390,7 @@ void veParticle::UpdateInWalk(const ParticleWalk& w) {
     // The growth takes the values just worked out as they are, not read back.
     const float placex = wx, placey = wy;
     if (AABB_Calculate) {
-        const __m128 box = SetOwnBoxInWalk(*this);
+        const __m128 box = SetOwnBox();
         if (!haschildren_) bounds.GrowBoxes(placex, placey, box);
     }
     if (Radius_Calculate) {

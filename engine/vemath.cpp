@@ -33,10 +33,7 @@ void veVector2::Normalise() {
     }
 }
 
-veMatrix2 veMatrix2::Rotation(float degrees) {
-    float c = float(CosDeg(degrees)), s = float(SinDeg(degrees));
-    return {c, s, -s, c};
-}
+veMatrix2 veMatrix2::Rotation(float degrees) { return Rotation(SinDeg(degrees), CosDeg(degrees)); }
 
 float GetDirection(float x1, float y1, float x2, float y2) {
     const double deg = std::atan2(double(y2) - y1, double(x2) - x1) / kDegToRad + 450.0;
