@@ -243,19 +243,54 @@ void WriteEmitterKeys(XmlNode node, const veEmitterGraphs& emitter) { WriteKeysO
 
 namespace {
 
-// The most a graph can evaluate to: its largest key value, or its clamp's top
-// where a key is curved (curves are clamped); the empty value without keys.
-double MaxGraphValue(const veAttributeList& keys, const GraphInfo& info) {
-    bool any = false;
-    double best = 0;
+// The values a graph can give: its keys' values, 0 (where the rise before the
+// first key starts) and, on curves, the clamped Bezier, which stays within its
+// control values (the keys' values and the curved keys' handles); an empty
+// graph gives its empty value. A NaN never makes a table longer, so it counts
+// for nothing; an infinite or huge handle counts as the clamp.
+struct ValueRange {
+    double lo, hi;
+};
+
+ValueRange GraphRange(const veAttributeList& keys, const GraphInfo& info) {
+    bool any = false, curved = false;
+    double lo = 0, hi = 0, curvelo = 0, curvehi = 0;
     for (const veAttributeNodePtr& k : keys) {
         if (!k) continue;
-        double v = k->value;
-        if (k->isCurve && !info.linear_only) v = std::max(v, double(info.ymax));
-        best = any ? std::max(best, v) : v;
         any = true;
+        lo = std::min(lo, double(k->value));
+        hi = std::max(hi, double(k->value));
+        if (!k->isCurve || info.linear_only) continue;
+        curved = true;
+        curvelo = std::min({curvelo, double(k->c0y), double(k->c1y)});
+        curvehi = std::max({curvehi, double(k->c0y), double(k->c1y)});
     }
-    return any ? best : info.empty;
+    if (!any) return {info.empty, info.empty};
+    if (curved) {
+        const auto clamp = [&info](double y) { return std::min(std::max(y, double(info.ymin)), double(info.ymax)); };
+        lo = std::min(lo, clamp(std::min(curvelo, lo)));
+        hi = std::max(hi, clamp(std::max(curvehi, hi)));
+    }
+    return {lo, hi};
+}
+
+// The most getlongestlife can give: (life + life variation) x the effect's
+// life, each factor anywhere in its range, so two negative factors count too.
+// The tables are worked out in float, a few ulps off the exact values: the
+// margin covers that.
+double LongestLifeBound(const veEmitter& em, const veEffect& effect) {
+    const ValueRange life = GraphRange(em.Keys(kEmitterLife), EmitterGraphInfo(kEmitterLife));
+    const ValueRange variation =
+        GraphRange(em.Keys(kEmitterLifeVariation), EmitterGraphInfo(kEmitterLifeVariation));
+    const ValueRange factor = GraphRange(effect.Keys(kEffectLife), EffectGraphInfo(kEffectLife));
+    const double sums[] = {life.lo + variation.lo, life.hi + variation.hi};
+    double longest = 0;
+    for (double s : sums)
+        for (double f : {factor.lo, factor.hi}) {
+            const double p = s * f;
+            longest = std::isnan(p) ? HUGE_VAL : std::max(longest, p);
+        }
+    return longest * (1 + 1e-5);
 }
 
 const veAttributeNode* LastKey(const veAttributeList& keys) {
@@ -278,10 +313,7 @@ float StepOf(const GraphInfo& info) { return info.step == GraphStep::Lookup ? Lo
 
 double EmitterEntries(const veEmitter& em, const veEffect& effect) {
     double total = 0;
-    double life = (std::max(0.0, MaxGraphValue(em.Keys(kEmitterLife), EmitterGraphInfo(kEmitterLife))) +
-                   std::max(0.0, MaxGraphValue(em.Keys(kEmitterLifeVariation),
-                                               EmitterGraphInfo(kEmitterLifeVariation)))) *
-                  std::max(0.0, MaxGraphValue(effect.Keys(kEffectLife), EffectGraphInfo(kEffectLife)));
+    double life = LongestLifeBound(em, effect);
     if (!(life <= kMaxOverLifetimeTableLife)) life = kMaxOverLifetimeTableLife;
     for (const auto& row : kEmitterGraphs) {
         const veAttributeList& keys = em.*row.keys;

@@ -331,6 +331,107 @@ TEST_F(EngineLoaderTest, BothReadersHoldALibraryToItsObjectCap) {
     }
 }
 
+// The entries of every table compile_all gave the effect, its emitters and
+// their sub-effects.
+double CompiledEntries(const veEffect& e) {
+    double entries = 0;
+    auto count = [&](const auto& owner, const auto& table) {
+        for (const auto& row : table)
+            if (const auto& t = owner.*row.table) entries += double(t->changes.size());
+    };
+    count(static_cast<const veEffectGraphs&>(e), kEffectGraphs);
+    for (const veEntity* c : e.children) {
+        const auto& em = static_cast<const veEmitter&>(*c);
+        count(static_cast<const veEmitterGraphs&>(em), kEmitterGraphs);
+        for (const veEffectPtr& sub : em.effects) entries += CompiledEntries(*sub);
+    }
+    return entries;
+}
+
+// An effect of `emitters` emitters whose particles live 1000 ms (the LIFE
+// keys given) under an effect life rising from 1 to 1.5 (times `factor`),
+// with an alpha that fades over the life: 1,501 entries per alpha table.
+std::string LifeEffect(const std::string& lifekeys, int emitters = 1, float factor = 1) {
+    std::string xml = "<EFFECT NAME=\"E\"><LIFE FRAME=\"0\" VALUE=\"" + std::to_string(factor) +
+                      "\"/><LIFE FRAME=\"500\" VALUE=\"" + std::to_string(1.5f * factor) + "\"/>";
+    for (int i = 0; i < emitters; ++i)
+        xml += "<PARTICLE NAME=\"P" + std::to_string(i) + "\">" + lifekeys +
+               "<ALPHA_OVERTIME FRAME=\"0\" VALUE=\"1\"/><ALPHA_OVERTIME FRAME=\"1\" VALUE=\"0\"/></PARTICLE>";
+    return xml + "</EFFECT>";
+}
+
+std::string CurvedLife(float value, float lefty, float righty) {
+    const std::string v = std::to_string(value);
+    return "<LIFE FRAME=\"0\" VALUE=\"" + v + "\"><CURVE LEFT_CURVE_POINT_X=\"0\" LEFT_CURVE_POINT_Y=\"" +
+           std::to_string(lefty) + "\" RIGHT_CURVE_POINT_X=\"300\" RIGHT_CURVE_POINT_Y=\"" + std::to_string(righty) +
+           "\"/></LIFE><LIFE FRAME=\"1000\" VALUE=\"" + v + "\"/>";
+}
+
+TEST_F(EngineLoaderTest, TheTableEstimateBoundsTheCompiledTablesClosely) {
+    struct Case {
+        const char* what;
+        std::string effect;
+        bool tight;  // within 1 % of the tables
+    };
+    const Case cases[] = {
+        {"straight life keys", LifeEffect("<LIFE FRAME=\"0\" VALUE=\"1000\"/><LIFE FRAME=\"1000\" VALUE=\"1000\"/>"),
+         true},
+        {"a flat curve on the first life key", LifeEffect(CurvedLife(1000, 1000, 1000)), true},
+        // The curve rises towards its handle, never past it.
+        {"a handle above the keys", LifeEffect(CurvedLife(1000, 1000, 3000)), false},
+        {"a handle beyond the life's clamp", LifeEffect(CurvedLife(1000, 1000, 1e30f)), false},
+        {"a negative life under a negative effect life",
+         LifeEffect("<LIFE FRAME=\"0\" VALUE=\"-1000\"/><LIFE FRAME=\"1000\" VALUE=\"-1000\"/>", 1, -1), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        veEffectsLibraryPtr lib = Load(c.effect);
+        ASSERT_TRUE(lib);
+        const veEffectPtr e = lib->GetEffect("E");
+        ASSERT_TRUE(e->c_life) << "compiled";
+        const double tables = CompiledEntries(*e);
+        EXPECT_GT(tables, 1500.0);
+        EXPECT_GE(EstimateTableEntries(*e), tables);
+        if (c.tight) {
+            EXPECT_LE(EstimateTableEntries(*e), tables * 1.01);
+        }
+        lib->ClearAll();
+    }
+}
+
+TEST_F(EngineLoaderTest, BothReadersCompileALibraryWhoseTablesFitAndDeferOneBeyondTheBudget) {
+    // 230 emitters of a curved life: about 360K entries, 1 % of the budget.
+    WriteArchive("lib.eff",
+                 {{"data.xml", "<?xml version=\"1.0\"?><EFFECTS>" + LifeEffect(CurvedLife(1000, 1000, 1000), 230) +
+                                   "</EFFECTS>"}});
+    veEffectsLibraryPtr engine = LoadLibraryFile("lib.eff", 1);
+    ASSERT_TRUE(engine);
+    const veEffectPtr e = engine->GetEffect("E");
+    ASSERT_EQ(e->children.size(), 230u);
+    ASSERT_TRUE(e->c_life);
+    const double tables = CompiledEntries(*e);
+    EXPECT_GT(tables, 230 * 1500.0);
+    EXPECT_TRUE(engine->GetEmitter("E/P229")->c_alpha);
+    engine->ClearAll();
+    tEffectslibraryPtr editor = OpenEffectsLibrary("lib.eff", nullptr, 0);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->effects[0].effect->needsrecompile, 0);
+    EXPECT_TRUE(static_cast<veEmitter*>(editor->effects[0].effect->children.back())->c_alpha);
+
+    // A budget the real tables exceed: left uncompiled by the engine's
+    // loader, compiled when chosen by the editor.
+    SetLibraryTableBudget(tables - 1);
+    engine = LoadLibraryFile("lib.eff", 1);
+    editor = OpenEffectsLibrary("lib.eff", nullptr, 0);
+    ResetLibraryTableBudget();
+    ASSERT_TRUE(engine);
+    EXPECT_FALSE(engine->GetEffect("E")->c_life);
+    engine->ClearAll();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->effects[0].effect->needsrecompile, 1);
+    EXPECT_FALSE(editor->effects[0].effect->c_life);
+}
+
 // An effect that counts how often it is destroyed.
 class CountedEffect : public veEffect {
 public:
