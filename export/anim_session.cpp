@@ -25,14 +25,6 @@ int LiveParticleCount(veEffect& e) {
     return total;
 }
 
-float LiveRadius(const veEffect& e) {
-    if (!e.issuper) return e.GetEntityRadius();
-    float r = 0;
-    for (const auto& m : e.effects)
-        if (m) r = std::max(r, LiveRadius(*m));
-    return r;
-}
-
 void MeasureRadius(veEffect& e) {
     e.SetRadiusCalculate(1);
     for (const auto& m : e.effects)
@@ -291,9 +283,11 @@ void AnimDialogState::preloadeffect(tEffect& source, int frames) {
             m.Update();
         }
     };
+    // Particles grow the radius of their root: a super effect's members hang
+    // below it, so the copy's radius covers them whether it is super or not.
     const auto record = [&](int frame) {
         m.makesnapshot(frame);
-        if (veSnapShot* s = m.Snapshot(frame)) s->Effect_Radius = std::max(s->Effect_Radius, LiveRadius(*copy));
+        if (veSnapShot* s = m.Snapshot(frame)) s->Effect_Radius = std::max(s->Effect_Radius, copy->GetEntityRadius());
     };
 
     {
@@ -574,7 +568,10 @@ void AnimDialogState::OnFrameOffsetKillFocus() {
 void AnimDialogState::OnAutoFit() {
     AnimViewerState& v = canvas;
     v.StopPlayback();
-    if (!v.FitEffectToFrame()) {
+    // Fitted or not, the biggest frame is the one shown now.
+    const bool fitted = v.FitEffectToFrame() != 0;
+    ShowCurrentFrame();
+    if (!fitted) {
         DocumentMessages().ShowMessage(kAutofitFailed, "");
         v.RequestRefresh();
         return;
@@ -586,7 +583,6 @@ void AnimDialogState::OnAutoFit() {
         v.pm->x = float(v.currentx);
         v.pm->y = float(v.currenty);
     }
-    form.SetFrameSlider(form.frameslidermin, form.frameslidermax, v.currentframe + v.currentoffset);
     v.RequestRefresh();
 }
 
@@ -642,9 +638,14 @@ void AnimDialogState::ontick() {
     AnimViewerState& v = canvas;
     ++v.currentframe;
     if (v.currentframe >= v.currentframes) v.currentframe = 0;
+    ShowCurrentFrame();
+    v.RequestRefresh();
+}
+
+void AnimDialogState::ShowCurrentFrame() {
+    const AnimViewerState& v = canvas;
     form.SetFrameSlider(form.frameslidermin, form.frameslidermax, v.currentframe + v.currentoffset);
     form.currentframe = std::to_string(v.currentframe + 1);
-    v.RequestRefresh();
 }
 
 namespace {

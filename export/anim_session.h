@@ -323,6 +323,8 @@ private:
     void SetY(bool enter);
     void SetZoomText(bool enter);
     void ShowZoom();
+    // The frame slider and the current-frame field show the viewer's frame.
+    void ShowCurrentFrame();
     void SetZoom(float zoom);
     void Resize(int w, int h, float zoomfactor);
     void EnableUpdateWhenSeamless();

@@ -412,4 +412,47 @@ TEST_F(ViewerTest, AutoFitInTheDialogStopsPlaybackAndShowsTheFit) {
     EXPECT_GT(viewer_.currenty, 0);
 }
 
+TEST_F(ViewerTest, AutoFitFitsASuperEffectByTheRadiusOfItsPlayingCopy) {
+    // The members' particles hang below the super effect: theirs is no radius of its own.
+    tEffectPtr group = CreateEditorEffect(nullptr);
+    group->setname("Group");
+    group->MakeSuper();
+    group->AddGroupedEffect(animfix::BusyEffect(20, 600));
+    group->AddGroupedEffect(animfix::BusyEffect(10, 400));
+    Open(group, 6, 0, 1);
+    const int biggest = viewer_.GetBiggestFrame();
+    const float radius = pm().Snapshot(biggest)->Effect_Radius;
+    ASSERT_GT(radius, 0);
+
+    rec_.frames = {Visible(128, 128, {{30, 40}, {90, 70}})};
+    dialog_.OnAutoFit();
+    ASSERT_TRUE(messages_.messages.empty()) << messages_.messages[0];
+    // The diameter first fills the 128 x 128 frame; then the box, 60 wide, fills its width.
+    EXPECT_NEAR(viewer_.currentzoom, 128.0 / (2 * radius) * 128 / 60, 1e-4);
+    EXPECT_EQ(dialog_.form.zoom, ZoomText(viewer_.currentzoom));
+}
+
+TEST_F(ViewerTest, AfterAutoFitTheFrameSliderAndFieldBothShowTheShownFrame) {
+    Open(animfix::BusyEffect(20, 600), 6, 2, 1);
+    const int biggest = viewer_.GetBiggestFrame();
+    ASSERT_GT(biggest, 0) << "a frame other than the one the field shows";
+    rec_.frames = {Visible(128, 128, {{30, 40}, {90, 70}})};
+    dialog_.OnAutoFit();
+    ASSERT_TRUE(messages_.messages.empty()) << messages_.messages[0];
+    EXPECT_EQ(viewer_.currentframe, biggest);
+    EXPECT_EQ(dialog_.form.frameslider, biggest + 2) << "the slider counts from the offset";
+    EXPECT_EQ(dialog_.form.currentframe, std::to_string(biggest + 1));
+
+    // Nothing to fit: the first frame is shown, and both say so.
+    dialog_.form.frameslider = 5;
+    dialog_.OnFrameSlider();
+    ASSERT_EQ(viewer_.currentframe, 3);
+    for (int i = 0; i < 6; ++i) pm().Snapshot(i)->Effect_Radius = 0;
+    dialog_.OnAutoFit();
+    EXPECT_EQ(messages_.messages, (std::vector<std::string>{std::string("|") + kAutofitFailed}));
+    EXPECT_EQ(viewer_.currentframe, 0);
+    EXPECT_EQ(dialog_.form.frameslider, 2);
+    EXPECT_EQ(dialog_.form.currentframe, "1");
+}
+
 }  // namespace

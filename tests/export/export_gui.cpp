@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "document/library_files.h"
 #include "document/ports.h"
 #include "engine/engine_state.h"
 #include "export/anim_dialog.h"
@@ -205,6 +206,25 @@ void Click(wxButton* button) {
     button->GetEventHandler()->ProcessEvent(click);
 }
 
+// Fitted, the visible pixels of frames first to last together reach
+// (nearly) two opposite edges of the w x h frame and stay inside it.
+void ExpectFitted(AnimViewerState& v, int w, int h, int first, int last) {
+    PixelBox box;
+    v.MakeExportTarget();
+    Renderer2D& r = CurrentRenderer();
+    for (int frame = first; frame <= last; ++frame) {
+        r.SetViewport(0, 0, v.cw, v.ch);
+        r.SetVirtualResolution(float(v.cw), float(v.ch));
+        v.pm->SetScreenSize(w, h);
+        v.pm->SetOrigin(0, 0, v.currentzoom);
+        v.rendersnapshot(frame, 0, 1, 0);
+        WidenPixelBox(r.GrabPixmap(0, 0, w, h), 0, box);
+    }
+    ASSERT_NE(box.left, kBoxUnset);
+    const bool wide = box.left <= 3 && box.right >= w - 4, tall = box.top <= 3 && box.bottom >= h - 4;
+    EXPECT_TRUE(wide || tall) << box.left << ".." << box.right << " x " << box.top << ".." << box.bottom;
+}
+
 TEST_F(ExportGuiTest, AutoFitChangesTheZoomAndPositionFieldsOrSaysItCannot) {
     if (!InPrivateDisplay()) return;  // it grabs the screen
     AnimDialog& d = *dialog_;
@@ -227,20 +247,7 @@ TEST_F(ExportGuiTest, AutoFitChangesTheZoomAndPositionFieldsOrSaysItCannot) {
     EXPECT_EQ(v.pm->x, float(v.currentx));
     EXPECT_EQ(d.m_slider1->GetValue(), v.currentframe + v.currentoffset);
 
-    // Fitted, the visible pixels of the biggest frame reach (nearly) two
-    // opposite edges of the frame and stay inside it.
-    PixelBox box;
-    v.MakeExportTarget();
-    Renderer2D& r = CurrentRenderer();
-    r.SetViewport(0, 0, v.cw, v.ch);
-    r.SetVirtualResolution(float(v.cw), float(v.ch));
-    v.pm->SetScreenSize(96, 64);
-    v.pm->SetOrigin(0, 0, v.currentzoom);
-    v.rendersnapshot(v.currentframe, 0, 1, 0);
-    WidenPixelBox(r.GrabPixmap(0, 0, 96, 64), 0, box);
-    ASSERT_NE(box.left, kBoxUnset);
-    const bool wide = box.left <= 3 && box.right >= 92, tall = box.top <= 3 && box.bottom >= 60;
-    EXPECT_TRUE(wide || tall) << box.left << ".." << box.right << " x " << box.top << ".." << box.bottom;
+    ExpectFitted(v, 96, 64, v.currentframe, v.currentframe);
     d.canvas->Refresh(false);
     d.canvas->Update();
     PumpEvents(3);
@@ -259,6 +266,32 @@ TEST_F(ExportGuiTest, AutoFitChangesTheZoomAndPositionFieldsOrSaysItCannot) {
     EXPECT_EQ(messages_.messages, (std::vector<std::string>{std::string("|") + kAutofitFailed}));
     EXPECT_EQ(v.currentzoom, 0.5f);
     EXPECT_EQ(d.txt_zoom->GetValue().utf8_string(), "50%");
+}
+
+TEST_F(ExportGuiTest, AutoFitFitsTheExampleCampfireASuperEffect) {
+    if (!InPrivateDisplay()) return;  // it grabs the screen
+    const tEffectslibraryPtr examples = OpenEffectsLibrary(VE_EXAMPLE_LIBRARY, nullptr, 0);
+    ASSERT_TRUE(examples);
+    const tEffectPtr campfire = examples->effects.at(0).effect;
+    ASSERT_EQ(campfire->GetName(), "Campfire");
+    ASSERT_TRUE(campfire->issuper);
+    AnimDialog& d = *dialog_;
+    d.Open(campfire);
+    AnimViewerState& v = *d.canvas;
+    const float zoom = v.currentzoom;
+
+    Click(d.btn_autofit);
+    ASSERT_TRUE(messages_.messages.empty()) << messages_.messages[0];
+    EXPECT_NE(v.currentzoom, zoom);
+    // Autofit fits the box of every frame.
+    ExpectFitted(v, v.currentwidth, v.currentheight, 0, v.currentframes - 1);
+    // The frame slider and the frame field show the same fitted frame.
+    EXPECT_EQ(d.m_slider1->GetValue(), v.currentframe + v.currentoffset);
+    EXPECT_EQ(d.txt_currentframe->GetValue().utf8_string(), std::to_string(v.currentframe + 1));
+    d.canvas->Refresh(false);
+    d.canvas->Update();
+    PumpEvents(3);
+    SaveWindowShot(&d, "animation_autofit_campfire.png");
 }
 
 // --- the pop-up's preview and extra settings ---------------------------------------------------
