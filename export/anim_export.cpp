@@ -288,18 +288,34 @@ RendererImagePtr ExportRun::PreviewImage() const {
 void SetAnimationFileChooser(AnimationFileChooser chooser) { Chooser() = std::move(chooser); }
 const AnimationFileChooser& GetAnimationFileChooser() { return Chooser(); }
 
-ExportOptionsForm AnimViewerState::ExportForm() const {
+namespace {
+
+// The options as the options dialog's controls can hold them.
+ExportOptionsForm BoundedForm(int colour, int save, int transparency, int aa, int border, int framestep,
+                              int specifycolumns, int columns) {
     ExportOptionsForm f;
-    f.colour = currentcolouroption;
-    f.save = currentsaveoption;
-    f.transparency = currenttransparencyoption != 0;
-    f.aa = currentaaoption != 0;
-    f.border = currentborderoption;
-    f.framestep = currentframestep;
-    f.specifycolumns = currentspecifycolumns != 0;
-    f.columns = currentsheetcolumns;
+    f.colour = colour;
+    f.save = save;
+    f.transparency = transparency != 0;
+    f.aa = aa != 0;
+    f.border = border;
+    f.framestep = framestep;
+    f.specifycolumns = specifycolumns != 0;
+    f.columns = columns;
     f.Bound();
     return f;
+}
+
+}  // namespace
+
+ExportOptionsForm AnimViewerState::ExportForm() const {
+    return BoundedForm(currentcolouroption, currentsaveoption, currenttransparencyoption, currentaaoption,
+                       currentborderoption, currentframestep, currentspecifycolumns, currentsheetcolumns);
+}
+
+ExportOptionsForm StoredExportForm(const tEffect& e) {
+    return BoundedForm(e.colouroption, e.saveoption, e.transparencyoption, e.aaoption, e.borderoption, e.framestep,
+                       e.specifycolumns, e.sheetcolumns);
 }
 
 void AnimViewerState::TakeExportForm(const ExportOptionsForm& f) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 #include "document/editor_copies.h"
 #include "document/ports.h"
@@ -163,20 +162,6 @@ void AnimViewerState::LoadOptions(const tEffect& e) {
     clsblue = e.clsblue;
 }
 
-void AnimViewerState::StoreOptions(tEffect& e) const {
-    e.colouroption = currentcolouroption;
-    e.saveoption = currentsaveoption;
-    e.transparencyoption = currenttransparencyoption;
-    e.aaoption = currentaaoption;
-    e.borderoption = currentborderoption;
-    e.framestep = currentframestep;
-    e.sheetcolumns = currentsheetcolumns;
-    e.specifycolumns = currentspecifycolumns;
-    e.clsred = clsred;
-    e.clsgreen = clsgreen;
-    e.clsblue = clsblue;
-}
-
 // --- the dialog -----------------------------------------------------------------------------
 
 void AnimForm::SetFrameSlider(int min, int max, int value) {
@@ -221,25 +206,39 @@ void AnimDialogState::Open(const tEffectPtr& libraryeffect) {
 
 bool AnimDialogState::WriteBack(tEffect& e) const {
     const AnimViewerState& v = canvas;
-    const auto stored = [](const tEffect& x) {
-        return std::make_tuple(x.frames, x.animwidth, x.animheight, x.animx, x.animy, x.zoom, x.looped, x.Seamless,
-                               x.seed, x.exportframeoffset, x.colouroption, x.saveoption, x.transparencyoption,
-                               x.aaoption, x.borderoption, x.framestep, x.sheetcolumns, x.specifycolumns, x.clsred,
-                               x.clsgreen, x.clsblue);
+    // A stored value the dialog only brought into its range (a frame step of
+    // 0 shown as 1) is no edit: it stays as stored unless the dialog's value
+    // differs from it as the dialog read it.
+    bool changed = false;
+    const auto write = [&changed](auto& stored, auto now, auto shown) {
+        if (now == stored || now == shown) return;
+        stored = now;
+        changed = true;
     };
-    const auto old = stored(e);
-    e.setframes(ClampAnimFrames(Field(form.frames)));
-    e.setanimwidth(v.currentwidth);
-    e.setanimheight(v.currentheight);
-    e.setanimx(v.currentx);
-    e.setanimy(v.currenty);
-    e.setzoom(v.currentzoom);
-    e.setlooped(form.loopanimation ? 1 : 0);
-    e.SetSeamless(form.seamless ? 1 : 0);
-    e.setseed(Field(form.rndseed));
-    e.setframeoffset(ClampFrameOffset(Field(form.frameoffset)));
-    v.StoreOptions(e);
-    return stored(e) != old;
+    const auto flag = [](bool on) { return on ? 1 : 0; };
+    const ExportOptionsForm shown = StoredExportForm(e);
+    write(e.frames, ClampAnimFrames(Field(form.frames)), ClampAnimFrames(e.frames));
+    write(e.animwidth, v.currentwidth, ClampAnimSize(e.animwidth));
+    write(e.animheight, v.currentheight, ClampAnimSize(e.animheight));
+    write(e.animx, v.currentx, e.animx);
+    write(e.animy, v.currenty, e.animy);
+    write(e.zoom, v.currentzoom, ClampAnimZoom(e.zoom));
+    write(e.looped, flag(form.loopanimation), flag(e.looped != 0));
+    write(e.Seamless, flag(form.seamless), flag(e.Seamless != 0));
+    write(e.seed, Field(form.rndseed), e.seed);
+    write(e.exportframeoffset, ClampFrameOffset(Field(form.frameoffset)), ClampFrameOffset(e.exportframeoffset));
+    write(e.colouroption, v.currentcolouroption, shown.colour);
+    write(e.saveoption, v.currentsaveoption, shown.save);
+    write(e.transparencyoption, v.currenttransparencyoption, flag(shown.transparency));
+    write(e.aaoption, v.currentaaoption, flag(shown.aa));
+    write(e.borderoption, v.currentborderoption, shown.border);
+    write(e.framestep, v.currentframestep, shown.framestep);
+    write(e.sheetcolumns, v.currentsheetcolumns, shown.columns);
+    write(e.specifycolumns, v.currentspecifycolumns, flag(shown.specifycolumns));
+    write(e.clsred, v.clsred, e.clsred);
+    write(e.clsgreen, v.clsgreen, e.clsgreen);
+    write(e.clsblue, v.clsblue, e.clsblue);
+    return changed;
 }
 
 void AnimDialogState::preloadeffect(tEffect& source, int frames) {

@@ -50,6 +50,8 @@ inline constexpr std::string_view kBorderOptionTexts[] = {"No Border", "Transpar
                                                           "Seamless Border"};
 // The text of an option index; empty when a file stored an index beyond the list.
 std::string OptionText(std::span<const std::string_view> texts, int index);
+// The export options an effect stores, as the options dialog shows them.
+ExportOptionsForm StoredExportForm(const tEffect& effect);
 
 // --- the export's ways out ---------------------------------------------------------------
 
@@ -153,9 +155,9 @@ public:
     void onWhite() { SetBackground(255, 255, 255); }
     void onCheckered();
 
-    // Export options and background colour from and into an effect.
+    // Export options and background colour from an effect (closing the
+    // dialog writes them back: AnimDialogState::WriteBack).
     void LoadOptions(const tEffect& effect);
-    void StoreOptions(tEffect& effect) const;
 
     // The frame whose snapshot has the largest effect radius (the first of equals).
     virtual int GetBiggestFrame() const;
@@ -262,7 +264,8 @@ public:
     // Fills the viewer and the controls from the effect (its stored values
     // bounded to the dialog's limits) and pre-renders.
     void Open(const tEffectPtr& libraryeffect);
-    // Stores the dialog's settings in the effect; true when any stored value changed.
+    // Stores the dialog's settings in the effect; true when any stored value
+    // changed. A value the dialog only brought into its range is no change.
     bool WriteBack(tEffect& target) const;
     // Runs a copy of the effect from the Seed field's seed and records the frames.
     void preloadeffect(tEffect& source, int frames);

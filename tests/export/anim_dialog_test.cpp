@@ -62,12 +62,19 @@ TEST_F(AnimDialogTest, OpeningShowsTheStoredSettingsWithinTheDialogsLimits) {
     // Closing stores the values as the dialog showed them.
     dialog_.WriteBack(*fx_);
     EXPECT_EQ(fx_->getanimwidth(), 300);
+    // A value only brought into the dialog's range is no edit: it stays as stored.
     fx_->setanimwidth(0);
     fx_->setframes(-4);
     OpenBusy(-4);
+    EXPECT_FALSE(dialog_.WriteBack(*fx_));
+    EXPECT_EQ(fx_->getanimwidth(), 0);
+    EXPECT_EQ(fx_->getframes(), -4);
+    form().width = "1";
+    dialog_.OnWidthEnter();
+    form().frames = "2";
     EXPECT_TRUE(dialog_.WriteBack(*fx_));
-    EXPECT_EQ(fx_->getanimwidth(), 1);
-    EXPECT_EQ(fx_->getframes(), 1);
+    EXPECT_EQ(fx_->getanimwidth(), 0) << "1 is what the dialog showed";
+    EXPECT_EQ(fx_->getframes(), 2);
 }
 
 TEST_F(AnimDialogTest, ClosingStoresTheDialogsSettingsInTheEffect) {

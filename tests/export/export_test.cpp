@@ -4,6 +4,7 @@
 // temporary folder, read back.
 #include <FreeImage.h>
 
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "anim_test_rig.h"
@@ -589,6 +591,46 @@ TEST_F(ExportRunTest, StoredZeroStepAndColumnsExportAsOne) {
         EXPECT_EQ(sheet.Width(), 8) << name;
         EXPECT_EQ(sheet.Height(), 5 * 8) << name;
     }
+}
+
+TEST_F(ExportRunTest, ClosingStoresOnlyWhatWasEditedNotWhatTheDialogBroughtIntoRange) {
+    // Stored values the dialog shows within its ranges, as a file may hold them.
+    const auto store = [this] {
+        fx_->framestep = 0;
+        fx_->sheetcolumns = 0;
+        fx_->colouroption = 7;
+        fx_->saveoption = -1;
+        fx_->borderoption = 9;
+        fx_->transparencyoption = 2;
+        fx_->specifycolumns = 5;
+        fx_->setzoom(std::nanf(""));
+        Open(0, 0, 8);
+    };
+    const auto stored = [](const tEffect& e) {
+        return std::make_tuple(e.framestep, e.sheetcolumns, e.colouroption, e.saveoption, e.borderoption,
+                               e.transparencyoption, e.specifycolumns, std::isnan(e.zoom), e.getframes(),
+                               e.getanimwidth());
+    };
+    store();
+    const auto before = stored(*fx_);
+    // Record, OK in "Export Options" as shown, Escape in the save dialog.
+    viewer_.recordanimation(1, 0);
+    ASSERT_EQ(viewer_.shown.size(), 1u);
+    EXPECT_EQ(viewer_.shown[0].framestep, 1);
+    EXPECT_EQ(viewer_.currentframestep, 1);
+    EXPECT_FALSE(dialog_.WriteBack(*fx_)) << "nothing was edited";
+    EXPECT_EQ(stored(*fx_), before);
+
+    // A real edit is stored; the values only brought into range stay as they were.
+    store();
+    Choose([](ExportOptionsForm& f) { f.framestep = 3; });
+    viewer_.recordanimation(1, 0);
+    EXPECT_TRUE(dialog_.WriteBack(*fx_));
+    EXPECT_EQ(fx_->framestep, 3);
+    EXPECT_EQ(fx_->sheetcolumns, 0);
+    EXPECT_EQ(fx_->colouroption, 7);
+    EXPECT_EQ(fx_->transparencyoption, 2);
+    EXPECT_EQ(fx_->getframes(), 0);
 }
 
 TEST_F(ExportRunTest, TilesNeverReachPastTheCanvasAndAntiAliasingRendersTwiceTheSize) {
