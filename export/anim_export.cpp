@@ -90,6 +90,7 @@ private:
     ExportWriter writer_ = ExportWriter::None;
     Pixmap output_;
     std::optional<AnimatedGifWriter> gifwriter_;
+    std::vector<int> gifdelays_;  // each page's, in hundredths of a second
     std::unique_ptr<ExportProgress> progress_;
 };
 
@@ -118,7 +119,10 @@ RendererImagePtr ExportRun::Run() {
         return nullptr;
     }
     output_ = Pixmap(int(layout_.width), int(layout_.height));
-    if (record_ && gif_) gifwriter_.emplace();
+    if (record_ && gif_) {
+        gifwriter_.emplace();
+        gifdelays_ = GifPageDelays(v_.currentframes, o_.framestep, RecordedFrameMs());
+    }
 
     progress_ = v_.ShowExportProgress(v_.currentframes);
     if (o_.aa && v_.dialog && v_.dialog->form.seamless) PreRenderAgain();
@@ -198,7 +202,7 @@ bool ExportRun::RenderFrames() {
         // The first frame is drawn three times and only the third one counts.
         if (++renders >= 3) {
             if (record_ && gif_) {
-                if (!gifwriter_->AddPage(output_)) {
+                if (!gifwriter_->AddPage(output_, gifdelays_[size_t(k)])) {
                     ShowError("Couldn't save the animation to " + path_);
                     return false;
                 }

@@ -36,6 +36,10 @@ int Field(const std::string& text) { return NumberFieldValue(text); }
 
 // --- limits -------------------------------------------------------------------------------
 
+int UpdatesPerRecordedFrame() { return int(EngineUpdateFrequency() / 30.0); }
+
+double RecordedFrameMs() { return UpdatesPerRecordedFrame() * 1000.0 / double(EngineUpdateFrequency()); }
+
 int ClampAnimFrames(int frames) { return std::clamp(frames, 1, kMaxAnimFrames); }
 int ClampFrameOffset(int offset) { return std::clamp(offset, 0, kMaxFrameOffset); }
 int ClampAnimSize(int size) { return std::clamp(size, 1, kMaxAnimSize); }
@@ -274,7 +278,7 @@ void AnimDialogState::preloadeffect(tEffect& source, int frames) {
     m.y = float(v.currenty);
     m.SetScreenSize(v.cw, v.ch);
 
-    const int updates = int(EngineUpdateFrequency() / 30.0);
+    const int updates = UpdatesPerRecordedFrame();
     const auto advance = [&] {
         for (int u = 0; u < updates; ++u) {
             copy->SetX(0);

@@ -25,6 +25,12 @@ inline constexpr int kMaxFrameOffset = 100000;
 inline constexpr int kMaxAnimSize = 8192;
 inline constexpr int kRecordingParticles = 10000;
 
+// Updates the pre-render runs per recorded frame, so that each frame covers
+// about 1/30 s of effect time (33.3 ms at 30, 60 and 120 updates per second,
+// 30 ms at 200), and that time in milliseconds.
+int UpdatesPerRecordedFrame();
+double RecordedFrameMs();
+
 // Frames 1..1024: a stored 0 or negative count counts as 1, and no frame
 // beyond the snapshot table is ever asked for.
 int ClampAnimFrames(int frames);

@@ -1,6 +1,7 @@
 #include "export/export_layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/vemath.h"
@@ -25,6 +26,22 @@ ExportFrames ExportFrameCount(int frames, int framestep) {
     f.step = std::clamp(framestep, 1, frames);
     f.count = (frames + f.step - 1) / f.step;
     return f;
+}
+
+std::vector<int> GifPageDelays(int frames, int framestep, double framems) {
+    const ExportFrames f = ExportFrameCount(frames, framestep);
+    frames = std::max(frames, 1);
+    std::vector<int> delays;
+    delays.reserve(size_t(f.count));
+    int64_t shown = 0;  // hundredths written so far
+    for (int k = 0; k < f.count; ++k) {
+        const int end = std::min((k + 1) * f.step, frames);
+        const int64_t due = std::llround(double(end) * framems / 10.0);
+        const int delay = int(std::max<int64_t>(kMinGifDelay, due - shown));
+        delays.push_back(delay);
+        shown += delay;
+    }
+    return delays;
 }
 
 int64_t ExportLayout::CellX(int k, int w) const {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class SaveMode { SpriteSheet = 0, Strip = 1, Frames = 2, Gif = 3 };
 
@@ -34,6 +35,15 @@ struct ExportFrames {
     int count = 1;  // ceil(frames / step)
 };
 ExportFrames ExportFrameCount(int frames, int framestep);
+
+// How long each page of an animated GIF shows, in hundredths of a second, so
+// that it plays at the effect's own speed: page k stands for the recorded
+// frames from k x step up to the next page (or the last frame), each
+// `framems` milliseconds of effect time. Each delay is at least
+// kMinGifDelay (players slow down shorter ones), and they are rounded so
+// that their running total stays with the effect's time.
+inline constexpr int kMinGifDelay = 2;
+std::vector<int> GifPageDelays(int frames, int framestep, double framems);
 
 struct ExportLayout {
     SaveMode mode = SaveMode::SpriteSheet;

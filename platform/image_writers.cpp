@@ -3,6 +3,7 @@
 #include <FreeImage.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -41,6 +42,20 @@ std::vector<uint8_t> Save(FIBITMAP* dib, FREE_IMAGE_FORMAT fif, int flags) {
     }
     FreeImage_CloseMemory(mem);
     return out;
+}
+
+// Sets how long the page shows. The library keeps the time in milliseconds
+// and writes it as hundredths, dropping the rest: whole tens of milliseconds
+// come out as the hundredths meant.
+bool SetFrameTime(FIBITMAP* dib, int hundredths) {
+    FITAG* tag = FreeImage_CreateTag();
+    if (!tag) return false;
+    LONG ms = LONG(hundredths) * 10;
+    const bool ok = FreeImage_SetTagKey(tag, "FrameTime") && FreeImage_SetTagType(tag, FIDT_LONG) &&
+                    FreeImage_SetTagCount(tag, 1) && FreeImage_SetTagLength(tag, sizeof(ms)) &&
+                    FreeImage_SetTagValue(tag, &ms) && FreeImage_SetMetadata(FIMD_ANIMATION, dib, "FrameTime", tag);
+    FreeImage_DeleteTag(tag);
+    return ok;
 }
 
 }  // namespace
@@ -92,7 +107,7 @@ AnimatedGifWriter::~AnimatedGifWriter() = default;
 
 int AnimatedGifWriter::Pages() const { return impl_->pages; }
 
-bool AnimatedGifWriter::AddPage(const Pixmap& pixmap) {
+bool AnimatedGifWriter::AddPage(const Pixmap& pixmap, int delay) {
     if (!impl_->Open()) return false;
     Dib dib(ToBitmap32(pixmap));
     if (!dib.p) return false;
@@ -100,6 +115,7 @@ bool AnimatedGifWriter::AddPage(const Pixmap& pixmap) {
     if (!rgb.p) return false;
     Dib quantised(FreeImage_ColorQuantize(rgb.p, FIQ_WUQUANT));
     if (!quantised.p) return false;
+    if (!SetFrameTime(quantised.p, std::clamp(delay, 0, kMaxGifDelay))) return false;
     FreeImage_AppendPage(impl_->gif, quantised.p);
     ++impl_->pages;
     return true;

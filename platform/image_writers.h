@@ -17,7 +17,10 @@ inline constexpr int kJpegQualitySuperb = 0x80;
 // The encoded file, or empty when the picture is null or the library fails.
 std::vector<uint8_t> EncodeImageFile(const Pixmap& pixmap, ImageFileType type, int flags = 0);
 
-// An animated GIF built page by page. No frame delay or loop count is set.
+// The longest delay a GIF page can hold, in hundredths of a second.
+inline constexpr int kMaxGifDelay = 65535;
+
+// An animated GIF built page by page. No loop count is set.
 class AnimatedGifWriter {
 public:
     AnimatedGifWriter();
@@ -25,8 +28,9 @@ public:
     AnimatedGifWriter(const AnimatedGifWriter&) = delete;
     AnimatedGifWriter& operator=(const AnimatedGifWriter&) = delete;
 
-    // False when the page could not be converted or kept.
-    bool AddPage(const Pixmap& pixmap);
+    // False when the page could not be converted or kept. The page shows for
+    // `delay` hundredths of a second, 0 to kMaxGifDelay.
+    bool AddPage(const Pixmap& pixmap, int delay);
     int Pages() const;
     // The whole file; empty when there are no pages or the library fails.
     std::vector<uint8_t> Finish();

@@ -169,6 +169,24 @@ TEST(ExportLayoutTest, FramesTakenByStep) {
     }
 }
 
+TEST(ExportLayoutTest, GifPagesKeepTheEffectsTimeInHundredths) {
+    struct Case {
+        const char* what;
+        int frames, step;
+        double framems;
+        std::vector<int> delays;
+    };
+    const Case cases[] = {
+        {"33.3 ms a frame: 3 and 4 in turn", 6, 1, 100 / 3.0, {3, 4, 3, 3, 4, 3}},
+        {"step 2", 6, 2, 100 / 3.0, {7, 6, 7}},
+        {"the last page stands for the frames left", 6, 4, 100 / 3.0, {13, 7}},
+        {"30 ms a frame", 3, 1, 30, {3, 3, 3}},
+        {"frames shorter than the least delay", 4, 1, 1000 / 59.0, {2, 2, 2, 2}},
+        {"a step beyond the frames: one page", 3, 10, 30, {9}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GifPageDelays(c.frames, c.step, c.framems), c.delays) << c.what;
+}
+
 TEST(ExportLayoutTest, SheetsStripsAndSingleFrames) {
     struct Case {
         SaveMode mode;
@@ -459,6 +477,36 @@ int GifPages(const std::vector<uint8_t>& bytes) {
     return pages;
 }
 
+// The delay of each page's Graphic Control Extension, in hundredths of a
+// second, read from the file's own blocks.
+std::vector<int> GifDelays(const std::vector<uint8_t>& b) {
+    std::vector<int> delays;
+    if (b.size() < 13) return delays;
+    size_t i = 13;
+    if (b[10] & 0x80) i += size_t(3) << ((b[10] & 7) + 1);  // the global colour table
+    const auto skip_sub_blocks = [&] {
+        while (i < b.size() && b[i] != 0) i += b[i] + size_t(1);
+        ++i;
+    };
+    while (i + 1 < b.size()) {
+        const uint8_t block = b[i++];
+        if (block == 0x21) {
+            const uint8_t label = b[i++];
+            if (label == 0xF9 && i + 3 < b.size()) delays.push_back(b[i + 2] | b[i + 3] << 8);
+            skip_sub_blocks();
+        } else if (block == 0x2C && i + 9 <= b.size()) {
+            const uint8_t flags = b[i + 8];
+            i += 9;
+            if (flags & 0x80) i += size_t(3) << ((flags & 7) + 1);
+            ++i;  // the LZW code size
+            skip_sub_blocks();
+        } else {
+            break;  // the trailer
+        }
+    }
+    return delays;
+}
+
 TEST_F(ExportRunTest, SheetOfThirtyFramesIsLaidOutByTheSheetLayoutAndReadsBack) {
     Open(30, 128, 128);
     const std::string path = Answer("fire", kFilterPNG);
@@ -512,6 +560,34 @@ TEST_F(ExportRunTest, FramesSeparatelyAtStepFourAreNumberedAndGifHasAPagePerFram
     EXPECT_EQ(viewer_.asked.back().filter, "GIF Files (*.gif)|*.gif");
     EXPECT_EQ(GifPages(Bytes(gif + ".gif")), 8);
     EXPECT_TRUE(ClearAlphas().empty()) << "GIF frames are opaque, ticked Transparency or not";
+}
+
+TEST_F(ExportRunTest, GifPagesShowForTheEffectTimeTheyStandFor) {
+    struct Case {
+        const char* what;
+        float rate;  // updates per second
+        int step;
+        std::vector<int> delays;
+    };
+    const Case cases[] = {
+        {"30 updates per second: 33.3 ms a frame", 30, 1, {3, 4, 3, 3, 4, 3}},
+        {"step 2", 30, 2, {7, 6, 7}},
+        {"60 updates per second: two a frame", 60, 1, {3, 4, 3, 3, 4, 3}},
+        {"200 updates per second: six of 5 ms a frame", 200, 1, {3, 3, 3, 3, 3, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUpdateFrequency(c.rate);
+        Open(6, 16, 16);
+        Choose([&c](ExportOptionsForm& f) {
+            f.save = 3;
+            f.framestep = c.step;
+        });
+        const std::string gif = Answer("timed.gif", 0);
+        viewer_.recordanimation(1, 0);
+        EXPECT_EQ(GifDelays(Bytes(gif)), c.delays);
+    }
+    EXPECT_TRUE(messages_.messages.empty()) << messages_.messages[0];
 }
 
 TEST_F(ExportRunTest, EveryFileTypeIsWrittenAndReadsBack) {
