@@ -264,50 +264,50 @@ std::string ZipReader::Find(std::string_view name, ZipMatch match) const {
     return at < names_.size() ? names_[at] : std::string();
 }
 
-bool ZipReader::Locate(std::string_view name, ZipMatch match) {
+ZipResult ZipReader::GoToChecked(std::string_view name, ZipMatch match, size_t max_bytes, CheckedEntry& entry) {
     const size_t at = Position(name, match);
-    return at < names_.size() && unzGoToFilePos64(impl_->uf, &impl_->positions[at]) == UNZ_OK;
-}
-
-ZipResult ZipReader::Read(std::string_view name, std::vector<uint8_t>& out, size_t max_bytes, ZipMatch match) {
-    out.clear();
-    if (!Locate(name, match)) return ZipResult::Missing;
+    if (at >= names_.size() || unzGoToFilePos64(impl_->uf, &impl_->positions[at]) != UNZ_OK)
+        return ZipResult::Missing;
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(impl_->uf, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
         return ZipResult::Corrupt;
     if ((info.flag & 1) || (info.compression_method != 0 && info.compression_method != Z_DEFLATED))
         return ZipResult::Corrupt;
     if (info.uncompressed_size > max_bytes) return ZipResult::TooLarge;
+    entry = {info.uncompressed_size, info.compressed_size, uint32_t(info.crc)};
+    return ZipResult::Ok;
+}
+
+ZipResult ZipReader::Read(std::string_view name, std::vector<uint8_t>& out, size_t max_bytes, ZipMatch match) {
+    out.clear();
+    CheckedEntry entry;
+    if (const ZipResult checked = GoToChecked(name, match, max_bytes, entry); checked != ZipResult::Ok)
+        return checked;
     if (unzOpenCurrentFile(impl_->uf) != UNZ_OK) return ZipResult::Corrupt;
     ZipResult result = ReadOpenEntry(impl_->uf, out, max_bytes);
     const int closed = unzCloseCurrentFile(impl_->uf);
-    if (result == ZipResult::Ok && (closed != UNZ_OK || out.size() != info.uncompressed_size))
-        result = ZipResult::Corrupt;
+    if (result == ZipResult::Ok && (closed != UNZ_OK || out.size() != entry.size)) result = ZipResult::Corrupt;
     if (result != ZipResult::Ok) out.clear();
     return result;
 }
 
 ZipResult ZipReader::ReadRaw(std::string_view name, ZipRawEntry& out, size_t max_bytes, ZipMatch match) {
     out = {};
-    if (!Locate(name, match)) return ZipResult::Missing;
-    unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(impl_->uf, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-        return ZipResult::Corrupt;
-    if ((info.flag & 1) || (info.compression_method != 0 && info.compression_method != Z_DEFLATED))
-        return ZipResult::Corrupt;
-    if (info.uncompressed_size > max_bytes) return ZipResult::TooLarge;
+    CheckedEntry entry;
+    if (const ZipResult checked = GoToChecked(name, match, max_bytes, entry); checked != ZipResult::Ok)
+        return checked;
     // Deflate can grow incompressible data by a few bytes per block.
     const uint64_t max_stored = uint64_t(max_bytes) + max_bytes / 100 + 1024;
-    if (info.compressed_size > max_stored) return ZipResult::TooLarge;
+    if (entry.stored > max_stored) return ZipResult::TooLarge;
     int method = 0, level = 0;
     if (unzOpenCurrentFile2(impl_->uf, &method, &level, 1) != UNZ_OK) return ZipResult::Corrupt;
     ZipResult result = ReadOpenEntry(impl_->uf, out.data, size_t(std::min<uint64_t>(max_stored, SIZE_MAX)));
     unzCloseCurrentFile(impl_->uf);
-    if (result == ZipResult::Ok && out.data.size() != info.compressed_size) result = ZipResult::Corrupt;
+    if (result == ZipResult::Ok && out.data.size() != entry.stored) result = ZipResult::Corrupt;
     out.method = method;
     out.level = level;
-    out.crc = uint32_t(info.crc);
-    out.size = info.uncompressed_size;
+    out.crc = entry.crc;
+    out.size = entry.size;
     if (result == ZipResult::Ok) result = CheckRawEntry(out, max_bytes);
     if (result != ZipResult::Ok) out = {};
     return result;

@@ -76,7 +76,16 @@ private:
     void Index();
     // The entry's position in names_, or names_.size().
     size_t Position(std::string_view name, ZipMatch match) const;
-    bool Locate(std::string_view name, ZipMatch match);
+    // What a read needs of the entry it goes to.
+    struct CheckedEntry {
+        uint64_t size = 0;    // uncompressed, as declared
+        uint64_t stored = 0;  // compressed, as declared
+        uint32_t crc = 0;
+    };
+    // Goes to the entry `name` finds, refusing what every read refuses: no
+    // such entry, unreadable information, encryption, a method other than
+    // stored or deflate, and a declared size beyond max_bytes.
+    ZipResult GoToChecked(std::string_view name, ZipMatch match, size_t max_bytes, CheckedEntry& entry);
     std::unique_ptr<Impl> impl_;
     ZipNameKey key_;
     std::vector<std::string> names_;
