@@ -1,6 +1,7 @@
 // The layers hold by themselves: no file under engine/ or document/ may
 // include, directly or through the project headers it includes, a wx or
-// OpenGL header; no file of a layer may include a header of a layer above it.
+// OpenGL header, nor one under platform/ a wx header; no file of a layer may
+// include a header of a layer above it or beside it (editing/ and export/).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -41,18 +42,20 @@ std::vector<Include> IncludesOf(const fs::path& file) {
     return out;
 }
 
-// What a folder may not include: the folders above it, and the GUI unless it is a GUI layer.
+// What a folder may not include: the folders above or beside it, and wx and
+// OpenGL unless the layer may use them.
 struct Rule {
     std::set<std::string> above;
-    bool gui = false;
+    bool wx = false;
+    bool gl = false;
 };
 
 // What an include may not name, as a reason, or "" when it is allowed.
 std::string Forbidden(const Include& inc, const Rule& rule) {
     const std::string& t = inc.target;
     const std::set<std::string>& above = rule.above;
-    if (!rule.gui && t.rfind("wx/", 0) == 0) return "a wx header";
-    if (!rule.gui && (t.rfind("GL/", 0) == 0 || t.rfind("GLES", 0) == 0 || t.rfind("glad", 0) == 0))
+    if (!rule.wx && t.rfind("wx/", 0) == 0) return "a wx header";
+    if (!rule.gl && (t.rfind("GL/", 0) == 0 || t.rfind("GLES", 0) == 0 || t.rfind("glad", 0) == 0))
         return "an OpenGL header";
     if (!inc.system) {
         const std::string folder = t.substr(0, t.find('/'));
@@ -93,10 +96,11 @@ TEST(LayeringTest, EachLayerIncludesOnlyWhatIsBelowIt) {
     const fs::path root = VE_SOURCE_DIR;
     ASSERT_TRUE(fs::is_directory(root / "engine")) << root;
     const std::map<std::string, Rule> rules = {
+        {"platform", {{"engine", "document", "app", "editing", "export"}, false, true}},
         {"engine", {{"document", "app", "editing", "export"}}},
         {"document", {{"app", "editing", "export"}}},
-        {"editing", {{"app"}, true}},
-        {"export", {{"app"}, true}},
+        {"editing", {{"app", "export"}, true, true}},
+        {"export", {{"app", "editing"}, true, true}},
     };
     for (const auto& [folder, rule] : rules)
         for (const std::string& v : Violations(root, folder, rule)) ADD_FAILURE() << v;
@@ -122,6 +126,11 @@ TEST(LayeringTest, FindsIncludesThroughProjectHeaders) {
                   "engine/c.cpp -> engine/a.h -> platform/gl.h includes \"GL/gl.h\": an OpenGL header",
               }));
     EXPECT_EQ(v.size(), 4u);
+
+    // A layer may use OpenGL and not wx: only the wx header is found.
+    std::ofstream(root / "platform/w.h") << "#include <wx/wx.h>\n#include \"platform/gl.h\"\n";
+    EXPECT_EQ(Violations(root, "platform", Rule{{"engine"}, false, true}),
+              std::vector<std::string>{"platform/w.h includes \"wx/wx.h\": a wx header"});
 }
 
 }  // namespace
