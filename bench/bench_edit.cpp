@@ -15,6 +15,7 @@
 #include "document/shape_commands.h"
 #include "document/tree_commands.h"
 #include "platform/clock.h"
+#include "support/fake_clock.h"
 #include "support/memory_tree.h"
 
 namespace {

@@ -22,11 +22,11 @@
 #include "engine/particle_manager.h"
 #include "export/anim_dialog.h"
 #include "export/export_layout.h"
-#include "platform/clock.h"
 #include "platform/gl_renderer.h"
 #include "large_library.h"
 #include "steady_effect.h"
 #include "support/anim_fixture.h"
+#include "support/fake_clock.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "document/tree_commands.h"
 #include "engine/particle_manager.h"
 #include "platform/clock.h"
+#include "support/fake_clock.h"
 #include "support/memory_tree.h"
 
 namespace {

@@ -3,7 +3,6 @@
 // they paint on the GUI toolkit's device context in the editor and on a
 // recorder in tests and benchmarks. Coordinates are whole pixels, y downward.
 #include <string>
-#include <vector>
 
 struct GraphColour {
     unsigned char r = 0, g = 0, b = 0, a = 255;
@@ -45,47 +44,4 @@ public:
     // `to` at its right.
     virtual void GradientFillLinear(int x, int y, int width, int height, const GraphColour& from,
                                     const GraphColour& to) = 0;
-};
-
-// Records every drawing call with the pen, brush and text colour it was made with.
-struct PaintOp {
-    enum Kind { Line, Rectangle, Circle, Text, Gradient } kind = Line;
-    int x = 0, y = 0;
-    int x2 = 0, y2 = 0;          // Line: the end point
-    int width = 0, height = 0;   // Rectangle, Gradient
-    GraphColour from, to;        // Gradient
-    int radius = 0;              // Circle
-    std::string text;            // Text
-    GraphPen pen;
-    GraphBrush brush;
-    GraphColour textcolour;
-};
-
-class RecordingGraphPainter : public GraphPainter {
-public:
-    std::vector<PaintOp> ops;
-    GraphFont font;
-    GraphColour textbackground;
-
-    void SetPen(const GraphPen& pen) override { pen_ = pen; }
-    void SetBrush(const GraphBrush& brush) override { brush_ = brush; }
-    void SetFont(const GraphFont& f) override { font = f; }
-    void SetTextBackground(const GraphColour& colour) override { textbackground = colour; }
-    void SetTextForeground(const GraphColour& colour) override { text_ = colour; }
-    void DrawLine(int x1, int y1, int x2, int y2) override;
-    void DrawRectangle(int x, int y, int width, int height) override;
-    void DrawCircle(int x, int y, int radius) override;
-    void DrawText(const std::string& text, int x, int y) override;
-    void GradientFillLinear(int x, int y, int width, int height, const GraphColour& from,
-                            const GraphColour& to) override;
-
-    // The recorded calls of one kind drawn with a pen of the given colour.
-    std::vector<PaintOp> With(PaintOp::Kind kind, const GraphColour& pencolour) const;
-    std::vector<PaintOp> Of(PaintOp::Kind kind) const;
-
-private:
-    PaintOp Base(PaintOp::Kind kind) const;
-    GraphPen pen_;
-    GraphBrush brush_;
-    GraphColour text_;
 };

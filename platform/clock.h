@@ -1,6 +1,6 @@
 #pragma once
 // Monotonic 64-bit millisecond clock behind an interface so timing code can be
-// driven by a fake in tests.
+// driven by a fake in tests (tests/support/fake_clock.h).
 #include <cstdint>
 
 class Clock {
@@ -12,17 +12,6 @@ public:
 class SteadyClock final : public Clock {
 public:
     int64_t Millisecs() const override;
-};
-
-class FakeClock final : public Clock {
-public:
-    explicit FakeClock(int64_t start = 0) : now_(start) {}
-    int64_t Millisecs() const override { return now_; }
-    void Set(int64_t ms) { now_ = ms; }
-    void Advance(int64_t ms) { now_ += ms; }
-
-private:
-    int64_t now_;
 };
 
 // Process clock: the steady clock unless a test installs another.

@@ -14,6 +14,7 @@
 #include "engine/particle_manager.h"
 #include "platform/clock.h"
 #include "platform/gl_renderer.h"
+#include "support/fake_clock.h"
 #include "support/wx_test.h"
 
 namespace {

@@ -35,6 +35,7 @@
 #include "platform/resources.h"
 #include "platform/zip_archive.h"
 #include "resources/resource_table.h"
+#include "support/fake_clock.h"
 #include "support/private_display.h"
 #include "support/temp_folder.h"
 #include "support/window_shot.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/tweener.h"
-#include "platform/clock.h"
+#include "support/fake_clock.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "document_fixture.h"
 #include "engine/particle_manager.h"
 #include "platform/clock.h"
+#include "support/fake_clock.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "support/recording_graph_painter.h"
+
 namespace {
 
 // The band of a 208 x 30 panel: inset 4 pixels, 200 wide.

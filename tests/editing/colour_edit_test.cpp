@@ -12,6 +12,7 @@
 
 #include "engine/particle_rig.h"
 #include "support/engine_fixture.h"
+#include "support/recording_graph_painter.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/session_rig.h"
+#include "support/recording_graph_painter.h"
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/recording_graph_painter.h"
+
 namespace {
 
 struct Axes {

@@ -11,7 +11,7 @@
 
 #include "app/prompts.h"
 #include "document/library_tree.h"
-#include "platform/clock.h"
+#include "support/fake_clock.h"
 #include "support/session_rig.h"
 #include "support/temp_folder.h"
 

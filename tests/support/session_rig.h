@@ -19,6 +19,7 @@
 #include "platform/pixmap.h"
 #include "platform/clock.h"
 #include "support/engine_fixture.h"
+#include "support/fake_clock.h"
 #include "support/memory_tree.h"
 #include "support/tree_mirror.h"
 
