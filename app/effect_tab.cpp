@@ -1,6 +1,8 @@
 // The "Effect" page of the main window: its layout, the view of the tab's
 // effect it shows (document/effect_props.h) and its handlers, which read
-// their control and run the document's edit.
+// their control and call the tab's commands.
+#include "app/effect_tab.h"
+
 #include <wx/checkbox.h>
 #include <wx/panel.h>
 #include <wx/radiobox.h>
@@ -12,6 +14,7 @@
 
 #include "app/event_table.h"
 #include "app/main_window.h"
+#include "app/tab_controls.h"
 #include "editing/graph_gadget.h"
 #include "editing/wx_graph_panel.h"
 
@@ -19,9 +22,53 @@ namespace {
 
 using C = EffectControl;
 
-std::string Text(const wxTextCtrl* field) { return field->GetValue().utf8_string(); }
+// Runs a handler's command and shows what follows it on the page.
+void EditEffect(MainWindow& w, EffectControl control, int value) {
+    const std::optional<EffectEdit> e = EditEffectProperty(w.session, control, value);
+    if (!e) return;
+    ShowEffectTabView(w, e->view);
+    if (e->loopmarker && w.propertygraph) {
+        // Whatever attribute the widget shows.
+        SetGraphLoopMarker(*e->loopmarker, *w.propertygraph->graphgadget);
+        w.propertygraph->Refresh(false);
+    }
+}
 
 }  // namespace
+
+wxWindow* EffectTabWindow(MainWindow& w, EffectControl control) {
+    switch (control) {
+        case C::EffectType: return w.ep_effect_type;
+        case C::HandleCenter: return w.ep_handlecenter_chk;
+        case C::HandleX: return w.ep_handlex;
+        case C::HandleY: return w.ep_handley;
+        case C::EmissionPanel: return w.ep_emissionpanel;
+        case C::GridEmission: return w.ep_gridemission_chk;
+        case C::GridXLabel: return w.ep_gridx_lbl;
+        case C::GridX: return w.ep_gridx;
+        case C::GridYLabel: return w.ep_gridy_lbl;
+        case C::GridY: return w.ep_gridy;
+        case C::ReverseSpawn: return w.ep_reversespawn_chk;
+        case C::Inwards: return w.ep_inwards_chk;
+        case C::Outwards: return w.ep_outwards_chk;
+        case C::Specified: return w.ep_specified_chk;
+        case C::ArcLabel: return w.ep_ellipsearc_lbl;
+        case C::Arc: return w.ep_ellipsearc;
+        case C::TraversalPanel: return w.ep_traversalpanel;
+        case C::TraverseEdge: return w.ep_useedgetraversal_chk;
+        case C::DistanceSetByLife: return w.ep_distancesetbylife_chk;
+        case C::LoopAround: return w.ep_looparound_rb;
+        case C::Kill: return w.ep_kill_rb;
+        case C::LetFree: return w.ep_letfree_rb;
+        case C::Loop: return w.ep_loop;
+        case C::Count: break;
+    }
+    return nullptr;
+}
+
+void ShowEffectTabView(MainWindow& w, const EffectTabView& view) {
+    ShowTabView(view, [&w](EffectControl c) { return EffectTabWindow(w, c); });
+}
 
 // ---------------------------------------------------------------------------
 // Layout
@@ -155,58 +202,14 @@ void MainWindow::layoutEffecttab() {
     szr_ep_main->Add(szr_ep_loopsettings, 0, wxEXPAND | wxALL, 2);
 
     page->SetSizer(szr_ep_main);
-    effecttab = FillEffectTab(nullptr);
 }
 
 // ---------------------------------------------------------------------------
-// What the page shows
+// Enabling and filling
 
-void MainWindow::applyEffectTab(bool values) {
-    struct Row {
-        EffectControl c;
-        wxWindow* window;
-    };
-    const Row rows[] = {
-        {C::EffectType, ep_effect_type},       {C::HandleCenter, ep_handlecenter_chk},
-        {C::HandleX, ep_handlex},              {C::HandleY, ep_handley},
-        {C::EmissionPanel, ep_emissionpanel},  {C::GridEmission, ep_gridemission_chk},
-        {C::GridXLabel, ep_gridx_lbl},         {C::GridX, ep_gridx},
-        {C::GridYLabel, ep_gridy_lbl},         {C::GridY, ep_gridy},
-        {C::ReverseSpawn, ep_reversespawn_chk}, {C::Inwards, ep_inwards_chk},
-        {C::Outwards, ep_outwards_chk},        {C::Specified, ep_specified_chk},
-        {C::ArcLabel, ep_ellipsearc_lbl},      {C::Arc, ep_ellipsearc},
-        {C::TraversalPanel, ep_traversalpanel}, {C::TraverseEdge, ep_useedgetraversal_chk},
-        {C::DistanceSetByLife, ep_distancesetbylife_chk}, {C::LoopAround, ep_looparound_rb},
-        {C::Kill, ep_kill_rb},                 {C::LetFree, ep_letfree_rb},
-        {C::Loop, ep_loop},
-    };
-    for (const Row& r : rows) {
-        r.window->Enable(effecttab[r.c].enabled);
-        if (!values) continue;
-        const EffectControlState& state = effecttab[r.c];
-        if (auto* text = dynamic_cast<wxTextCtrl*>(r.window)) {
-            // ChangeValue: filling runs no handler.
-            text->ChangeValue(wxString::FromUTF8(state.text));
-        } else if (auto* box = dynamic_cast<wxCheckBox*>(r.window)) {
-            box->SetValue(state.checked);
-        } else if (auto* button = dynamic_cast<wxRadioButton*>(r.window)) {
-            // A radio button is cleared by ticking another of its group.
-            if (state.checked) button->SetValue(true);
-        }
-    }
-    if (values && effecttab.effecttype >= 0 && effecttab.effecttype < int(ep_effect_type->GetCount()))
-        ep_effect_type->SetSelection(effecttab.effecttype);
-}
+void MainWindow::disableEffectPropertyTab() { ShowEffectTabView(*this, EnableEffectTab(false)); }
 
-void MainWindow::disableEffectPropertyTab() {
-    effecttab.EnablePage(false);
-    applyEffectTab(false);
-}
-
-void MainWindow::enableEffectPropertyTab() {
-    effecttab.EnablePage(true);
-    applyEffectTab(false);
-}
+void MainWindow::enableEffectPropertyTab() { ShowEffectTabView(*this, EnableEffectTab(true)); }
 
 void MainWindow::updateEffectPropertyTab() {
     const tEffect* effect = EffectTabEffect(session);
@@ -216,62 +219,18 @@ void MainWindow::updateEffectPropertyTab() {
     }
     // Selecting an emitter first after a library was opened must not leave the page greyed.
     effectpropertiespanel->Enable(true);
-    enableEffectPropertyTab();
-    effecttab = FillEffectTab(effect);
-    applyEffectTab(true);
+    ShowEffectTabView(*this, FillEffectTab(effect));
 }
 
-void MainWindow::disableEffectTypes() {
-    effecttab.EnableEffectTypes(false);
-    applyEffectTab(false);
-}
-void MainWindow::enableEffectTypes() {
-    effecttab.EnableEffectTypes(true);
-    applyEffectTab(false);
-}
-void MainWindow::disableTraverseEdgeSettings() {
-    effecttab.EnableTraverseEdgeSettings(false);
-    applyEffectTab(false);
-}
-void MainWindow::enableTraverseEdgeSettings() {
-    effecttab.EnableTraverseEdgeSettings(true);
-    applyEffectTab(false);
-}
-void MainWindow::disableEndBehaviour() {
-    effecttab.EnableEndBehaviour(false);
-    applyEffectTab(false);
-}
-void MainWindow::enableEndBehaviour() {
-    effecttab.EnableEndBehaviour(true);
-    applyEffectTab(false);
-}
-
-void MainWindow::runEffectEdit(const std::function<EffectEdit(tEffect&)>& edit) {
-    const std::optional<EffectEdit> done = EditEffectTab(session, edit);
-    if (!done) return;
-    const tEffect& effect = *EffectTabEffect(session);
-    // The emission boxes show the type the click led to.
-    const EmissionBoxes boxes = EmissionTypeBoxes(effect.getemissiontype());
-    effecttab[C::Inwards].checked = boxes.inwards;
-    effecttab[C::Outwards].checked = boxes.outwards;
-    effecttab[C::Specified].checked = boxes.specified;
-    ep_inwards_chk->SetValue(boxes.inwards);
-    ep_outwards_chk->SetValue(boxes.outwards);
-    ep_specified_chk->SetValue(boxes.specified);
-    if (done->arctext) ep_ellipsearc->ChangeValue(wxString::FromUTF8(*done->arctext));
-    if (done->loopmarker && propertygraph) {
-        // Whatever attribute the widget shows.
-        SetGraphLoopMarker(*done->loopmarker, *propertygraph->graphgadget);
-        propertygraph->Refresh(false);
-    }
-    if (done->regroup) {
-        effecttab.SetGroups(effect);
-        applyEffectTab(false);
-    }
-}
+void MainWindow::disableEffectTypes() { ShowEffectTabView(*this, EnableEffectTypes(false)); }
+void MainWindow::enableEffectTypes() { ShowEffectTabView(*this, EnableEffectTypes(true)); }
+void MainWindow::disableTraverseEdgeSettings() { ShowEffectTabView(*this, EnableTraverseEdgeSettings(false)); }
+void MainWindow::enableTraverseEdgeSettings() { ShowEffectTabView(*this, EnableTraverseEdgeSettings(true)); }
+void MainWindow::disableEndBehaviour() { ShowEffectTabView(*this, EnableEndBehaviour(false)); }
+void MainWindow::enableEndBehaviour() { ShowEffectTabView(*this, EnableEndBehaviour(true)); }
 
 // ---------------------------------------------------------------------------
-// Handlers
+// Handlers: each reads its control
 
 // No control of the page sends these: the type is the radio box's.
 void MainWindow::onPoint(wxCommandEvent&) {}
@@ -279,59 +238,31 @@ void MainWindow::onArea(wxCommandEvent&) {}
 void MainWindow::onLine(wxCommandEvent&) {}
 void MainWindow::onEllipse(wxCommandEvent&) {}
 
-void MainWindow::onEffectType(wxCommandEvent&) {
-    const int index = ep_effect_type->GetSelection();
-    runEffectEdit([index](tEffect& e) { return ::onEffectType(e, index); });
-}
-void MainWindow::onEllipseArc(wxCommandEvent&) {
-    const std::string text = Text(ep_ellipsearc);
-    runEffectEdit([&text](tEffect& e) { return ::onEllipseArc(e, text); });
-}
+void MainWindow::onEffectType(wxCommandEvent&) { EditEffect(*this, C::EffectType, ep_effect_type->GetSelection()); }
+void MainWindow::onEllipseArc(wxCommandEvent&) { EditEffect(*this, C::Arc, NumberInField(*ep_ellipsearc)); }
 void MainWindow::onGridEmission(wxCommandEvent&) {
-    const bool on = ep_gridemission_chk->GetValue();
-    runEffectEdit([on](tEffect& e) { return ::onGridEmission(e, on); });
+    EditEffect(*this, C::GridEmission, ep_gridemission_chk->GetValue());
 }
-void MainWindow::onGridx(wxCommandEvent&) {
-    const std::string text = Text(ep_gridx);
-    runEffectEdit([&text](tEffect& e) { return ::onGridx(e, text); });
-}
-void MainWindow::onGridy(wxCommandEvent&) {
-    const std::string text = Text(ep_gridy);
-    runEffectEdit([&text](tEffect& e) { return ::onGridy(e, text); });
-}
-void MainWindow::onGridInwards(wxCommandEvent&) { runEffectEdit([](tEffect& e) { return ::onGridInwards(e); }); }
-void MainWindow::onGridOutwards(wxCommandEvent&) { runEffectEdit([](tEffect& e) { return ::onGridOutwards(e); }); }
-void MainWindow::onGridSpecified(wxCommandEvent&) {
-    runEffectEdit([](tEffect& e) { return ::onGridSpecified(e); });
-}
+void MainWindow::onGridx(wxCommandEvent&) { EditEffect(*this, C::GridX, NumberInField(*ep_gridx)); }
+void MainWindow::onGridy(wxCommandEvent&) { EditEffect(*this, C::GridY, NumberInField(*ep_gridy)); }
+void MainWindow::onGridInwards(wxCommandEvent&) { EditEffect(*this, C::Inwards, 0); }
+void MainWindow::onGridOutwards(wxCommandEvent&) { EditEffect(*this, C::Outwards, 0); }
+void MainWindow::onGridSpecified(wxCommandEvent&) { EditEffect(*this, C::Specified, 0); }
 void MainWindow::onTraverseEdge(wxCommandEvent&) {
-    const bool on = ep_useedgetraversal_chk->GetValue();
-    runEffectEdit([on](tEffect& e) { return ::onTraverseEdge(e, on); });
+    EditEffect(*this, C::TraverseEdge, ep_useedgetraversal_chk->GetValue());
 }
 void MainWindow::onDistanceSetByLife(wxCommandEvent&) {
-    const bool on = ep_distancesetbylife_chk->GetValue();
-    runEffectEdit([on](tEffect& e) { return ::onDistanceSetByLife(e, on); });
+    EditEffect(*this, C::DistanceSetByLife, ep_distancesetbylife_chk->GetValue());
 }
-void MainWindow::onKill(wxCommandEvent&) { runEffectEdit([](tEffect& e) { return ::onKill(e); }); }
-void MainWindow::onLetFree(wxCommandEvent&) { runEffectEdit([](tEffect& e) { return ::onLetFree(e); }); }
-void MainWindow::onLoopAround(wxCommandEvent&) { runEffectEdit([](tEffect& e) { return ::onLoopAround(e); }); }
-void MainWindow::onEffectLength(wxCommandEvent&) {
-    const std::string text = Text(ep_loop);
-    runEffectEdit([&text](tEffect& e) { return ::onEffectLength(e, text); });
-}
-void MainWindow::onEffectHandleX(wxCommandEvent&) {
-    const std::string text = Text(ep_handlex);
-    runEffectEdit([&text](tEffect& e) { return ::onEffectHandleX(e, text); });
-}
-void MainWindow::onEffectHandleY(wxCommandEvent&) {
-    const std::string text = Text(ep_handley);
-    runEffectEdit([&text](tEffect& e) { return ::onEffectHandleY(e, text); });
-}
+void MainWindow::onKill(wxCommandEvent&) { EditEffect(*this, C::Kill, 1); }
+void MainWindow::onLetFree(wxCommandEvent&) { EditEffect(*this, C::LetFree, 1); }
+void MainWindow::onLoopAround(wxCommandEvent&) { EditEffect(*this, C::LoopAround, 1); }
+void MainWindow::onEffectLength(wxCommandEvent&) { EditEffect(*this, C::Loop, NumberInField(*ep_loop)); }
+void MainWindow::onEffectHandleX(wxCommandEvent&) { EditEffect(*this, C::HandleX, NumberInField(*ep_handlex)); }
+void MainWindow::onEffectHandleY(wxCommandEvent&) { EditEffect(*this, C::HandleY, NumberInField(*ep_handley)); }
 void MainWindow::onEffectHandleCenter(wxCommandEvent&) {
-    const bool on = ep_handlecenter_chk->GetValue();
-    runEffectEdit([on](tEffect& e) { return ::onEffectHandleCenter(e, on); });
+    EditEffect(*this, C::HandleCenter, ep_handlecenter_chk->GetValue());
 }
 void MainWindow::onReverseSpawn(wxCommandEvent&) {
-    const bool on = ep_reversespawn_chk->GetValue();
-    runEffectEdit([on](tEffect& e) { return ::onReverseSpawn(e, on); });
+    EditEffect(*this, C::ReverseSpawn, ep_reversespawn_chk->GetValue());
 }

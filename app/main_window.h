@@ -17,7 +17,6 @@
 #include "app/settings.h"
 #include "app/wx_library_tree.h"
 #include "document/editor_session.h"
-#include "document/effect_props.h"
 #include "document/shape_commands.h"
 
 class AttributesList;
@@ -184,7 +183,6 @@ public:
     wxRadioButton* ep_letfree_rb = nullptr;
     wxStaticText* ep_loop_lbl = nullptr;
     wxTextCtrl* ep_loop = nullptr;
-    EffectTabView effecttab;  // what the page shows now
 
     // --- menus -------------------------------------------------------------
     wxMenuBar* appmenu = nullptr;
@@ -569,11 +567,6 @@ private:
     void fillAttributeList(int emitterrows, int reselect);
     void repaintShapeViews();
     void fillColourBand();
-    // The Effect tab shows `effecttab`: enabled states always, values and
-    // ticks too when asked; no change event is raised.
-    void applyEffectTab(bool values);
-    // An Effect tab handler's edit on the tab's effect, then what the page shows of it.
-    void runEffectEdit(const std::function<EffectEdit(tEffect&)>& edit);
 
     void buildMenus();
     void buildLayout();

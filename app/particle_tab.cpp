@@ -20,7 +20,7 @@
 #include "app/prompts.h"
 #include "app/shape_views.h"
 #include "app/startup.h"
-#include "document/property_edit.h"
+#include "app/tab_controls.h"
 #include "editing/wx_colour_panel.h"
 
 namespace {
@@ -34,8 +34,6 @@ void EditParticle(MainWindow& w, ParticleControl control, int value) {
     ShowParticleTabView(w, e->view);
     if (e->repaintshape && w.pp_shapecanvas) w.pp_shapecanvas->Refresh(false);
 }
-
-int NumberOf(const wxTextCtrl* field) { return NumberFieldValue(field->GetValue().utf8_string()); }
 
 }  // namespace
 
@@ -82,31 +80,7 @@ wxWindow* ParticleTabWindow(MainWindow& w, ParticleControl control) {
 }
 
 void ShowParticleTabView(MainWindow& w, const ParticleTabView& view) {
-    bool relabelled = false;
-    for (size_t i = 0; i < kParticleControls; ++i) {
-        const ControlView& c = view.controls[i];
-        wxWindow* win = ParticleTabWindow(w, ParticleControl(i));
-        if (!win) continue;
-        if (c.enabled) win->Enable(*c.enabled);
-        if (c.checked) {
-            if (auto* box = dynamic_cast<wxCheckBox*>(win)) box->SetValue(*c.checked);
-            // A radio button is cleared by ticking another of its group.
-            if (auto* radio = dynamic_cast<wxRadioButton*>(win); radio && *c.checked) radio->SetValue(true);
-        }
-        if (c.text) {
-            const wxString text = wxString::FromUTF8(*c.text);
-            if (auto* field = dynamic_cast<wxTextCtrl*>(win)) {
-                if (field->GetValue() != text) field->ChangeValue(text);
-            } else if (auto* label = dynamic_cast<wxControl*>(win); label && label->GetLabelText() != text) {
-                label->SetLabelText(text);  // a shape's name may hold a "&"
-                relabelled = true;
-            }
-        }
-        if (c.value) {
-            if (auto* slider = dynamic_cast<wxSlider*>(win)) slider->SetValue(*c.value);
-            if (auto* spin = dynamic_cast<wxSpinCtrl*>(win)) spin->SetValue(*c.value);
-        }
-    }
+    const bool relabelled = ShowTabView(view, [&w](ParticleControl c) { return ParticleTabWindow(w, c); });
     // Labels of a new width move their neighbours.
     if (relabelled && w.szr_pp_main) {
         wxWindow* page = w.szr_pp_main->GetContainingWindow();
@@ -348,8 +322,8 @@ void MainWindow::onAlphaRepeat(wxScrollEvent&) {
 void MainWindow::onAutoCenter(wxCommandEvent&) {
     EditParticle(*this, C::AutoCenter, pp_handlecenter_chk->GetValue());
 }
-void MainWindow::onHandlex(wxCommandEvent&) { EditParticle(*this, C::HandleX, NumberOf(pp_handlex)); }
-void MainWindow::onHandley(wxCommandEvent&) { EditParticle(*this, C::HandleY, NumberOf(pp_handley)); }
+void MainWindow::onHandlex(wxCommandEvent&) { EditParticle(*this, C::HandleX, NumberInField(*pp_handlex)); }
+void MainWindow::onHandley(wxCommandEvent&) { EditParticle(*this, C::HandleY, NumberInField(*pp_handley)); }
 void MainWindow::onLayerUpdated(wxSpinEvent&) { EditParticle(*this, C::Layer, pp_layer->GetValue()); }
 void MainWindow::onGroupParticles(wxCommandEvent&) {
     EditParticle(*this, C::GroupParticles, pp_groupparticles_chk->GetValue());
@@ -357,7 +331,7 @@ void MainWindow::onGroupParticles(wxCommandEvent&) {
 void MainWindow::onAngleAlign(wxCommandEvent&) { EditParticle(*this, C::AngleAlign, 1); }
 void MainWindow::onAngleRandom(wxCommandEvent&) { EditParticle(*this, C::AngleRandom, 1); }
 void MainWindow::onAngleSpecify(wxCommandEvent&) { EditParticle(*this, C::AngleSpecify, 1); }
-void MainWindow::onDegrees(wxCommandEvent&) { EditParticle(*this, C::Degrees, NumberOf(pp_degrees)); }
+void MainWindow::onDegrees(wxCommandEvent&) { EditParticle(*this, C::Degrees, NumberInField(*pp_degrees)); }
 void MainWindow::onAdditive(wxCommandEvent&) { EditParticle(*this, C::Additive, pp_additive_chk->GetValue()); }
 void MainWindow::onRelative(wxCommandEvent&) { EditParticle(*this, C::Relativity, pp_relative_chk->GetValue()); }
 void MainWindow::onSingle(wxCommandEvent&) { EditParticle(*this, C::Single, pp_single_chk->GetValue()); }

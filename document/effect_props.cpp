@@ -3,15 +3,14 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "document/history_tab.h"
-#include "document/property_edit.h"
-
 namespace {
 
 using C = EffectControl;
 
-void Enable(EffectTabView& v, std::initializer_list<EffectControl> controls, bool on) {
+EffectTabView Enabled(std::initializer_list<EffectControl> controls, bool on) {
+    EffectTabView v;
     for (EffectControl c : controls) v[c].enabled = on;
+    return v;
 }
 
 bool Inside(EffectControl c, EffectControl first, EffectControl last) {
@@ -19,9 +18,6 @@ bool Inside(EffectControl c, EffectControl first, EffectControl last) {
 }
 
 const char* OnOff(bool on) { return on ? "on" : "off"; }
-
-EffectEdit Live(std::string text) { return {std::move(text), EffectEditEnding::Live, {}, {}, false}; }
-EffectEdit Restart(std::string text) { return {std::move(text), EffectEditEnding::Restart, {}, {}, false}; }
 
 // The names the emission-type texts use, by type.
 const char* EmissionTypeName(int type) {
@@ -38,14 +34,27 @@ const char* EmissionTypeName(int type) {
     return "";
 }
 
-EffectEdit SetEmissionType(tEffect& effect, int type) {
-    effect.setemissiontype(type);
-    return Live(std::string("Effect emission type set to ") + EmissionTypeName(type));
+void ShowEmissionBoxes(EffectTabView& v, int emissiontype) {
+    const EmissionBoxes boxes = EmissionTypeBoxes(emissiontype);
+    v[C::Inwards].checked = boxes.inwards;
+    v[C::Outwards].checked = boxes.outwards;
+    v[C::Specified].checked = boxes.specified;
 }
 
-EffectEdit SetEndBehaviour(tEffect& effect, int behaviour, const char* name) {
-    effect.setendbehaviour(behaviour);
-    return Live(std::string("Effect line traversal end behaviour set to ") + name);
+// The clicked box has toggled already; at least one box stays ticked and
+// "Specified" never shares with the other two.
+int EmissionTypeAfterClick(int type, EffectControl clicked) {
+    static const int kAfterInwards[] = {0, 3, 0, 1};
+    static const int kAfterOutwards[] = {3, 1, 1, 0};
+    const bool known = type >= 0 && type <= 3;
+    switch (clicked) {
+        case C::Inwards:
+            return known ? kAfterInwards[type] : 0;
+        case C::Outwards:
+            return known ? kAfterOutwards[type] : 1;
+        default:
+            return 2;
+    }
 }
 
 }  // namespace
@@ -54,51 +63,52 @@ EffectEdit SetEndBehaviour(tEffect& effect, int behaviour, const char* name) {
 // The view
 
 bool EffectTabView::Usable(EffectControl c) const {
-    if (!(*this)[c].enabled) return false;
-    if (c != C::EmissionPanel && Inside(c, C::GridEmission, C::Arc) && !(*this)[C::EmissionPanel].enabled) return false;
-    if (c != C::TraversalPanel && Inside(c, C::TraverseEdge, C::LetFree) && !(*this)[C::TraversalPanel].enabled)
-        return false;
+    const auto on = [this](EffectControl c) { return (*this)[c].enabled.value_or(false); };
+    if (!on(c)) return false;
+    if (c != C::EmissionPanel && Inside(c, C::GridEmission, C::Arc) && !on(C::EmissionPanel)) return false;
+    if (c != C::TraversalPanel && Inside(c, C::TraverseEdge, C::LetFree) && !on(C::TraversalPanel)) return false;
     return true;
 }
 
-void EffectTabView::EnableEffectTypes(bool on) {
-    Enable(*this,
-           {C::EmissionPanel, C::GridX, C::GridY, C::GridXLabel, C::GridYLabel, C::Inwards, C::Outwards,
-            C::Specified, C::GridEmission, C::ReverseSpawn},
-           on);
+EffectTabView EnableEffectTypes(bool on) {
+    return Enabled({C::EmissionPanel, C::GridX, C::GridY, C::GridXLabel, C::GridYLabel, C::Inwards, C::Outwards,
+                    C::Specified, C::GridEmission, C::ReverseSpawn},
+                   on);
 }
 
-void EffectTabView::EnableTraverseEdgeSettings(bool on) {
-    Enable(*this, {C::DistanceSetByLife, C::LoopAround, C::Kill, C::LetFree}, on);
+EffectTabView EnableTraverseEdgeSettings(bool on) {
+    return Enabled({C::DistanceSetByLife, C::LoopAround, C::Kill, C::LetFree}, on);
 }
 
-void EffectTabView::EnableEndBehaviour(bool on) { Enable(*this, {C::LoopAround, C::Kill, C::LetFree}, on); }
+EffectTabView EnableEndBehaviour(bool on) { return Enabled({C::LoopAround, C::Kill, C::LetFree}, on); }
 
-void EffectTabView::EnablePage(bool on) {
-    Enable(*this,
-           {C::EffectType, C::TraversalPanel, C::Arc, C::ArcLabel, C::HandleCenter, C::HandleX, C::HandleY,
-            C::TraverseEdge, C::Loop},
-           on);
-    EnableEffectTypes(on);
-    EnableTraverseEdgeSettings(on);
-    if (on) EnableTraverseEdgeSettings(false);
+EffectTabView EnableEffectTab(bool on) {
+    EffectTabView v = Enabled({C::EffectType, C::TraversalPanel, C::Arc, C::ArcLabel, C::HandleCenter, C::HandleX,
+                               C::HandleY, C::TraverseEdge, C::Loop},
+                              on);
+    v.Apply(EnableEffectTypes(on));
+    v.Apply(EnableTraverseEdgeSettings(on));
+    if (on) v.Apply(EnableTraverseEdgeSettings(false));
+    return v;
 }
 
-void EffectTabView::SetGroups(const veEffect& effect) {
+EffectTabView EffectTabGroups(const veEffect& effect) {
+    EffectTabView v;
     const int cls = effect.getclass();
     if (cls >= 0 && cls <= 3) {
-        EnableEffectTypes(cls != 0);
-        if (cls == 2 || cls == 3) Enable(*this, {C::GridY, C::GridYLabel}, false);
-        (*this)[C::TraversalPanel].enabled = cls == 2;
+        v.Apply(EnableEffectTypes(cls != 0));
+        if (cls == 2 || cls == 3) v.Apply(Enabled({C::GridY, C::GridYLabel}, false));
+        v[C::TraversalPanel].enabled = cls == 2;
         // The label follows its field, so a switch away from an ellipse greys both.
-        Enable(*this, {C::Arc, C::ArcLabel}, cls == 3);
+        v.Apply(Enabled({C::Arc, C::ArcLabel}, cls == 3));
     }
     if (!effect.gettraverseedge()) {
-        EnableTraverseEdgeSettings(false);
+        v.Apply(EnableTraverseEdgeSettings(false));
     } else {
-        EnableTraverseEdgeSettings(true);
-        EnableEndBehaviour(effect.getdistancesetbylife() == 0);
+        v.Apply(EnableTraverseEdgeSettings(true));
+        v.Apply(EnableEndBehaviour(effect.getdistancesetbylife() == 0));
     }
+    return v;
 }
 
 tEffect* EffectTabEffect(const EditorSession& s) {
@@ -112,15 +122,11 @@ EmissionBoxes EmissionTypeBoxes(int emissiontype) {
 }
 
 EffectTabView FillEffectTab(const veEffect* effect) {
-    EffectTabView v;
-    if (!effect) {
-        v.EnablePage(false);
-        return v;
-    }
-    v.EnablePage(true);
+    EffectTabView v = EnableEffectTab(effect != nullptr);
+    if (!effect) return v;
     const int cls = effect->getclass();
-    v.effecttype = cls >= 0 && cls <= 3 ? cls : -1;
-    v.SetGroups(*effect);
+    if (cls >= 0 && cls <= 3) v[C::EffectType].value = cls;
+    v.Apply(EffectTabGroups(*effect));
 
     v[C::Arc].text = std::to_string(effect->GetEllipseArc());
     v[C::HandleX].text = std::to_string(effect->gethandlex());
@@ -131,10 +137,7 @@ EffectTabView FillEffectTab(const veEffect* effect) {
     v[C::HandleCenter].checked = effect->gethandlecenter() != 0;
     v[C::GridEmission].checked = effect->getemitatpoints() != 0;
     v[C::ReverseSpawn].checked = effect->getreversespawn() != 0;
-    const EmissionBoxes boxes = EmissionTypeBoxes(effect->getemissiontype());
-    v[C::Inwards].checked = boxes.inwards;
-    v[C::Outwards].checked = boxes.outwards;
-    v[C::Specified].checked = boxes.specified;
+    ShowEmissionBoxes(v, effect->getemissiontype());
     v[C::Kill].checked = effect->getendbehaviour() == 0;
     v[C::LoopAround].checked = effect->getendbehaviour() == 1;
     v[C::LetFree].checked = effect->getendbehaviour() == 2;
@@ -156,126 +159,108 @@ std::string ArcText(float degrees) {
     return out;
 }
 
-EffectEdit onEffectType(tEffect& effect, int index) {
-    static const char* const kNames[] = {"point", "area", "line", "ellipse"};
-    effect.setclass(index);
-    EffectEdit edit{std::string("Type of effect changed to ") + (index >= 0 && index < 4 ? kNames[index] : ""),
-                    EffectEditEnding::EffectType, {}, {}, true};
-    return edit;
-}
-
-EffectEdit onEllipseArc(tEffect& effect, std::string_view text) {
-    const int typed = NumberFieldValue(text);
-    const int arc = typed > 360 ? 360 : typed < 0 ? 0 : typed;
-    effect.SetEllipseArc(float(arc));
-    EffectEdit edit = Live("Ellipse Arc changed to " + ArcText(float(arc)) + "degrees");
-    if (arc != typed) edit.arctext = ArcText(float(arc));
-    return edit;
-}
-
-EffectEdit onGridEmission(tEffect& effect, bool on) {
-    effect.setemitatpoints(on ? 1 : 0);
-    return Restart(std::string("Effect grid emission set to ") + (on ? "True" : "false"));
-}
-
-EffectEdit onGridx(tEffect& effect, std::string_view text) {
-    effect.setmgx(NumberFieldValue(text));
-    return Restart("Effect grid x value set to " + std::to_string(effect.getmgx()));
-}
-
-EffectEdit onGridy(tEffect& effect, std::string_view text) {
-    effect.setmgy(NumberFieldValue(text));
-    return Restart("Effect grid y value set to " + std::to_string(effect.getmgy()));
-}
-
-// The clicked box has toggled already; at least one box stays ticked and
-// "Specified" never shares with the other two.
-EffectEdit onGridInwards(tEffect& effect) {
-    static const int kAfter[] = {0, 3, 0, 1};
-    const int type = effect.getemissiontype();
-    return SetEmissionType(effect, type >= 0 && type <= 3 ? kAfter[type] : 0);
-}
-
-EffectEdit onGridOutwards(tEffect& effect) {
-    static const int kAfter[] = {3, 1, 1, 0};
-    const int type = effect.getemissiontype();
-    return SetEmissionType(effect, type >= 0 && type <= 3 ? kAfter[type] : 1);
-}
-
-EffectEdit onGridSpecified(tEffect& effect) { return SetEmissionType(effect, 2); }
-
-EffectEdit onEffectLength(tEffect& effect, std::string_view text) {
-    effect.setEffectlength(NumberFieldValue(text));
-    EffectEdit edit = Live("Effect length before looping set to " + std::to_string(effect.getEffectlength()));
-    edit.loopmarker = effect.getEffectlength();
-    return edit;
-}
-
-EffectEdit onTraverseEdge(tEffect& effect, bool on) {
-    effect.settraverseedge(on ? 1 : 0);
-    EffectEdit edit = Live(std::string("Effect traverse edge set to ") + OnOff(on));
-    edit.regroup = true;
-    return edit;
-}
-
-EffectEdit onDistanceSetByLife(tEffect& effect, bool on) {
-    effect.setdistancesetbylife(on ? 1 : 0);
-    EffectEdit edit = Live(std::string("Effect distance set by life set to ") + OnOff(on));
-    edit.regroup = true;
-    return edit;
-}
-
-EffectEdit onLoopAround(tEffect& effect) { return SetEndBehaviour(effect, 1, "loop around"); }
-EffectEdit onKill(tEffect& effect) { return SetEndBehaviour(effect, 0, "kill"); }
-EffectEdit onLetFree(tEffect& effect) { return SetEndBehaviour(effect, 2, "free"); }
-
-EffectEdit onEffectHandleX(tEffect& effect, std::string_view text) {
-    effect.sethandlex(NumberFieldValue(text));
-    return Restart("Effect handle x offset to " + std::to_string(effect.gethandlex()));
-}
-
-EffectEdit onEffectHandleY(tEffect& effect, std::string_view text) {
-    effect.sethandley(NumberFieldValue(text));
-    return Restart("Effect handle y offset to " + std::to_string(effect.gethandley()));
-}
-
-EffectEdit onEffectHandleCenter(tEffect& effect, bool on) {
-    effect.sethandlecenter(on ? 1 : 0);
-    return Restart("Effect handle set to auto centre");
-}
-
-EffectEdit onReverseSpawn(tEffect& effect, bool on) {
-    effect.setreversespawn(on ? 1 : 0);
-    effect.setspawndirection();
-    return Restart(std::string("Effect ") + (on ? "spawn direction reversed" : "spawn direction normal"));
+EffectEdit SetEffectProperty(tEffect& effect, EffectControl control, int value) {
+    static const char* const kTypeNames[] = {"point", "area", "line", "ellipse"};
+    static const char* const kEndBehaviourNames[] = {"kill", "loop around", "free"};
+    EffectEdit e;
+    const bool on = value != 0;
+    switch (control) {
+        case C::EffectType:
+            effect.setclass(value);
+            e.sequence = PropertySequence::EffectType;
+            e.historytext =
+                std::string("Type of effect changed to ") + (value >= 0 && value < 4 ? kTypeNames[value] : "");
+            e.view = EffectTabGroups(effect);
+            break;
+        case C::Arc: {
+            const int arc = value > 360 ? 360 : value < 0 ? 0 : value;
+            effect.SetEllipseArc(float(arc));
+            e.historytext = "Ellipse Arc changed to " + ArcText(float(arc)) + "degrees";
+            if (arc != value) e.view[C::Arc].text = ArcText(float(arc));
+            break;
+        }
+        case C::GridEmission:
+            effect.setemitatpoints(on ? 1 : 0);
+            e.sequence = PropertySequence::Restart;
+            e.historytext = std::string("Effect grid emission set to ") + (on ? "True" : "false");
+            break;
+        case C::GridX:
+            effect.setmgx(value);
+            e.sequence = PropertySequence::Restart;
+            e.historytext = "Effect grid x value set to " + std::to_string(effect.getmgx());
+            break;
+        case C::GridY:
+            effect.setmgy(value);
+            e.sequence = PropertySequence::Restart;
+            e.historytext = "Effect grid y value set to " + std::to_string(effect.getmgy());
+            break;
+        case C::Inwards:
+        case C::Outwards:
+        case C::Specified: {
+            const int type = EmissionTypeAfterClick(effect.getemissiontype(), control);
+            effect.setemissiontype(type);
+            ShowEmissionBoxes(e.view, type);
+            e.historytext = std::string("Effect emission type set to ") + EmissionTypeName(type);
+            break;
+        }
+        case C::Loop:
+            effect.setEffectlength(value);
+            e.historytext = "Effect length before looping set to " + std::to_string(effect.getEffectlength());
+            e.loopmarker = effect.getEffectlength();
+            break;
+        case C::TraverseEdge:
+            effect.settraverseedge(on ? 1 : 0);
+            e.historytext = std::string("Effect traverse edge set to ") + OnOff(on);
+            e.view = EffectTabGroups(effect);
+            break;
+        case C::DistanceSetByLife:
+            effect.setdistancesetbylife(on ? 1 : 0);
+            e.historytext = std::string("Effect distance set by life set to ") + OnOff(on);
+            e.view = EffectTabGroups(effect);
+            break;
+        case C::Kill:
+        case C::LoopAround:
+        case C::LetFree: {
+            const int behaviour = control == C::Kill ? 0 : control == C::LoopAround ? 1 : 2;
+            effect.setendbehaviour(behaviour);
+            e.historytext = std::string("Effect line traversal end behaviour set to ") + kEndBehaviourNames[behaviour];
+            break;
+        }
+        case C::HandleX:
+            effect.sethandlex(value);
+            e.sequence = PropertySequence::Restart;
+            e.historytext = "Effect handle x offset to " + std::to_string(effect.gethandlex());
+            break;
+        case C::HandleY:
+            effect.sethandley(value);
+            e.sequence = PropertySequence::Restart;
+            e.historytext = "Effect handle y offset to " + std::to_string(effect.gethandley());
+            break;
+        case C::HandleCenter:
+            effect.sethandlecenter(on ? 1 : 0);
+            e.sequence = PropertySequence::Restart;
+            e.historytext = "Effect handle set to auto centre";
+            break;
+        case C::ReverseSpawn:
+            effect.setreversespawn(on ? 1 : 0);
+            effect.setspawndirection();
+            e.sequence = PropertySequence::Restart;
+            e.historytext = std::string("Effect ") + (on ? "spawn direction reversed" : "spawn direction normal");
+            break;
+        default:
+            break;  // a control without a handler
+    }
+    return e;
 }
 
 // ---------------------------------------------------------------------------
 // Their endings
 
-void FinishEffectTypeEdit(EditorSession& s, const std::string& historytext) {
-    if (s.ef) s.ef->saveHistory(historytext, s.previewManager(), s.effectslib->history);
-    RestartPreviewInPlace(s);
-    s.dirty = 1;
-    updateHistoryTab(s, 1);
-    s.view.SetTitleName();
-    if (!s.em) s.view.RefreshAttributeList();
-}
-
-std::optional<EffectEdit> EditEffectTab(EditorSession& s, const std::function<EffectEdit(tEffect&)>& edit) {
+std::optional<EffectEdit> EditEffectProperty(EditorSession& s, EffectControl control, int value) {
     tEffect* effect = EffectTabEffect(s);
     if (!effect) return std::nullopt;
-    EffectEdit done = edit(*effect);
-    switch (done.ending) {
-        case EffectEditEnding::Live:
-            FinishLiveEdit(s, done.historytext);
-            break;
-        case EffectEditEnding::Restart:
-            FinishRestartEdit(s, done.historytext);
-            break;
-        case EffectEditEnding::EffectType:
-            FinishEffectTypeEdit(s, done.historytext);
-            break;
-    }
-    return done;
+    EffectEdit e = SetEffectProperty(*effect, control, value);
+    if (e.historytext.empty()) return std::nullopt;
+    FinishPropertyEdit(s, e.sequence, e.historytext);
+    return e;
 }

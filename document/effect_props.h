@@ -1,16 +1,15 @@
 #pragma once
-// The "Effect" tab over the document: what its controls show for an effect
-// (a view model the wx page applies as it stands) and its edits, each a
-// command over the effect and the control's value that returns its undo
-// text and the ending it takes (document/property_edit.h).
-#include <array>
+// The "Effect" tab without its window: what each of its controls shows for
+// an effect (a view the app applies to the controls), and the handlers'
+// commands, each setting one value on the tab's effect and ending with its
+// sequence (document/property_edit.h).
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "document/editor_session.h"
+#include "document/property_edit.h"
+#include "document/tab_view.h"
 
 // --- what the page shows ------------------------------------------------------
 
@@ -43,38 +42,30 @@ enum class EffectControl : int {
 };
 inline constexpr std::size_t kEffectControls = std::size_t(EffectControl::Count);
 
-struct EffectControlState {
-    bool enabled = false;
-    bool checked = false;  // check boxes and radio buttons
-    std::string text;      // number fields
-};
-
-struct EffectTabView {
-    std::array<EffectControlState, kEffectControls> controls{};
-    int effecttype = -1;  // the radio box's selection; -1 leaves it as it is
-
-    EffectControlState& operator[](EffectControl c) { return controls[std::size_t(c)]; }
-    const EffectControlState& operator[](EffectControl c) const { return controls[std::size_t(c)]; }
+// Changes to the page, control by control; the effect type's value is the
+// radio box's selection.
+struct EffectTabView : TabView<EffectControl, kEffectControls> {
     // Usable on screen: enabled itself and inside an enabled sub-panel.
     bool Usable(EffectControl c) const;
-
-    // The switched groups.
-    void EnableEffectTypes(bool on);
-    void EnableTraverseEdgeSettings(bool on);
-    void EnableEndBehaviour(bool on);
-    // The whole page; enabling leaves the traversal settings and the end
-    // behaviour off for the effect's flags to set.
-    void EnablePage(bool on);
-    // The groups as the effect's spawn class and traversal flags set them.
-    void SetGroups(const veEffect& effect);
 };
+
+// The switched groups.
+EffectTabView EnableEffectTypes(bool on);
+EffectTabView EnableTraverseEdgeSettings(bool on);
+EffectTabView EnableEndBehaviour(bool on);
+// The whole page; enabling leaves the traversal settings and the end
+// behaviour off for the effect's flags to set.
+EffectTabView EnableEffectTab(bool on);
+// The groups as the effect's spawn class and traversal flags set them.
+EffectTabView EffectTabGroups(const veEffect& effect);
 
 // The effect the tab shows and edits: the selected effect, else the effect of
 // the selected emitter; null when neither is selected.
 tEffect* EffectTabEffect(const EditorSession& s);
 
-// The page filled from the effect: values, ticks and groups. Without an
-// effect the page is disabled.
+// The page filled from the effect: values, ticks and groups; a type the
+// radio box has no choice for leaves its selection. Without an effect the
+// page is disabled.
 EffectTabView FillEffectTab(const veEffect* effect);
 
 // The boxes "Inwards", "Outwards" and "Specified" for an emission type.
@@ -86,55 +77,31 @@ EmissionBoxes EmissionTypeBoxes(int emissiontype);
 
 // --- its edits ------------------------------------------------------------------
 
-enum class EffectEditEnding {
-    Live,        // FinishLiveEdit
-    Restart,     // FinishRestartEdit
-    EffectType,  // FinishEffectTypeEdit
-};
-
+// One handler's change, as its ending needs it.
 struct EffectEdit {
-    std::string historytext;
-    EffectEditEnding ending = EffectEditEnding::Live;
-    // The arc field's text when the edit replaced it (a clamped arc).
-    std::optional<std::string> arctext;
+    std::string historytext;  // empty for none
+    PropertySequence sequence = PropertySequence::Live;
+    // The controls that follow the change: the emission boxes after a click
+    // on one, the arc field's text when the edit clamped the arc, and the
+    // groups after a type, traversal or distance edit.
+    EffectTabView view;
     // The loop length the Graph tab's widget marks from now on.
     std::optional<int> loopmarker;
-    // The groups follow the effect again (type, traversal and distance edits).
-    bool regroup = false;
 };
 
-// Number fields take their text as typed (NumberFieldValue); check boxes their
-// state after the click. The emission boxes need no value: the new type
-// follows from the old one and the box clicked.
-EffectEdit onEffectType(tEffect& effect, int index);
-EffectEdit onEllipseArc(tEffect& effect, std::string_view text);
-EffectEdit onGridEmission(tEffect& effect, bool on);
-EffectEdit onGridx(tEffect& effect, std::string_view text);
-EffectEdit onGridy(tEffect& effect, std::string_view text);
-EffectEdit onGridInwards(tEffect& effect);
-EffectEdit onGridOutwards(tEffect& effect);
-EffectEdit onGridSpecified(tEffect& effect);
-EffectEdit onEffectLength(tEffect& effect, std::string_view text);
-EffectEdit onTraverseEdge(tEffect& effect, bool on);
-EffectEdit onDistanceSetByLife(tEffect& effect, bool on);
-EffectEdit onLoopAround(tEffect& effect);
-EffectEdit onKill(tEffect& effect);
-EffectEdit onLetFree(tEffect& effect);
-EffectEdit onEffectHandleX(tEffect& effect, std::string_view text);
-EffectEdit onEffectHandleY(tEffect& effect, std::string_view text);
-EffectEdit onEffectHandleCenter(tEffect& effect, bool on);
-EffectEdit onReverseSpawn(tEffect& effect, bool on);
+// Sets the control's value on the effect: the radio box's selection, a box's
+// state (0 or 1), a number field's integer (see NumberFieldValue); the
+// emission boxes and the end-behaviour buttons ignore it (the new emission
+// type follows from the old one and the box clicked). Returns the change's
+// ending; a control that is no handler's changes nothing and has no history
+// text.
+EffectEdit SetEffectProperty(tEffect& effect, EffectControl control, int value);
 
 // A float as the arc's texts write it: nine significant digits, trailing
 // zeros kept ("360.000000").
 std::string ArcText(float degrees);
 
-// The effect-type edit's own ending: the snapshot first, then the preview
-// restarted in place, the library marked changed, the History tab refilled,
-// the title refreshed and, while no emitter is selected, the attribute list
-// refilled with the effect's rows.
-void FinishEffectTypeEdit(EditorSession& s, const std::string& historytext);
-
-// Runs an edit of the tab on EffectTabEffect and ends it as it says. Without
-// an effect nothing runs and nothing is returned.
-std::optional<EffectEdit> EditEffectTab(EditorSession& s, const std::function<EffectEdit(tEffect&)>& edit);
+// The handler of a control: the value set on EffectTabEffect and the edit
+// ended by its sequence; nullopt, doing nothing, without an effect or for a
+// control that is no handler's.
+std::optional<EffectEdit> EditEffectProperty(EditorSession& s, EffectControl control, int value);

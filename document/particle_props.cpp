@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "document/history_tab.h"
 #include "document/property_edit.h"
 #include "engine/emitter.h"
 #include "engine/shapes.h"
@@ -44,17 +43,6 @@ void EnableHandleFields(ParticleTabView& v, const veEmitter& em) {
 }
 
 }  // namespace
-
-void ParticleTabView::Apply(const ParticleTabView& changes) {
-    for (size_t i = 0; i < controls.size(); ++i) {
-        const ControlView& c = changes.controls[i];
-        ControlView& mine = controls[i];
-        if (c.enabled) mine.enabled = c.enabled;
-        if (c.checked) mine.checked = c.checked;
-        if (c.text) mine.text = c.text;
-        if (c.value) mine.value = c.value;
-    }
-}
 
 ParticleTabView EnableParticleTab(bool enable) {
     ParticleTabView v;
@@ -250,18 +238,12 @@ std::optional<ParticleEdit> EditParticleProperty(EditorSession& s, ParticleContr
         s.rootef->SetGroupParticles(value != 0);
         ParticleEdit e;
         e.sequence = PropertySequence::GroupRestart;
-        RestartPreviewInPlace(s);
-        MarkLibraryChanged(s);
-        updateHistoryTab(s, 1);
+        FinishPropertyEdit(s, e.sequence, e.historytext);
         return e;
     }
     ParticleEdit e = SetParticleProperty(*s.em, control, value);
     if (e.historytext.empty()) return std::nullopt;
     if (control == C::UseEffectEmission) s.view.RefreshAttributeList();
-    if (e.sequence == PropertySequence::Restart) {
-        FinishRestartEdit(s, e.historytext);
-    } else {
-        FinishLiveEdit(s, e.historytext);
-    }
+    FinishPropertyEdit(s, e.sequence, e.historytext);
     return e;
 }

@@ -3,12 +3,13 @@
 // an emitter (a view the app applies to the controls), and the handlers'
 // commands, each setting one value on the selected emitter and ending with
 // the live or restart sequence of document/property_edit.h.
-#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
 
 #include "document/editor_session.h"
+#include "document/property_edit.h"
+#include "document/tab_view.h"
 
 class veEmitter;
 class veEffect;
@@ -54,23 +55,8 @@ enum class ParticleControl {
 };
 inline constexpr size_t kParticleControls = size_t(ParticleControl::UseEffectEmission) + 1;
 
-// What one control is to show; an unset part is left as the control has it.
-struct ControlView {
-    std::optional<bool> enabled = std::nullopt;
-    std::optional<bool> checked = std::nullopt;      // check boxes and radio buttons
-    std::optional<std::string> text = std::nullopt;  // labels, box labels and number fields
-    std::optional<int> value = std::nullopt;         // sliders and the spin control
-    friend bool operator==(const ControlView&, const ControlView&) = default;
-};
-
 // Changes to the page, control by control.
-struct ParticleTabView {
-    std::array<ControlView, kParticleControls> controls;
-    ControlView& operator[](ParticleControl c) { return controls[size_t(c)]; }
-    const ControlView& operator[](ParticleControl c) const { return controls[size_t(c)]; }
-    // The parts `changes` sets take their place here (a page after the changes).
-    void Apply(const ParticleTabView& changes);
-};
+using ParticleTabView = TabView<ParticleControl, kParticleControls>;
 
 // Every control the page enables and disables as a whole: both frame
 // buttons, the shape box and preview, the animation and layer controls,
@@ -89,15 +75,6 @@ ParticleTabView FillParticleTab(const veEmitter& em);
 // What the handle's controls show after the handle was moved in the shape
 // box: the fields, "Auto Center" and the fields enabled with their labels.
 ParticleTabView ShowParticleHandle(const veEmitter& em);
-
-// How a handler ends (document/property_edit.h).
-enum class PropertySequence {
-    Live,
-    Restart,
-    // "Group Particles": the preview restarted in place, the library marked
-    // changed and the title refreshed, the History tab refilled; no snapshot.
-    GroupRestart,
-};
 
 // One handler's change, as its ending needs it.
 struct ParticleEdit {

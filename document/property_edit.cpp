@@ -25,6 +25,30 @@ void FinishRestartEdit(EditorSession& s, const std::string& historytext) {
     RecordSnapshot(s, historytext);
 }
 
+void FinishPropertyEdit(EditorSession& s, PropertySequence sequence, const std::string& historytext) {
+    switch (sequence) {
+        case PropertySequence::Live:
+            FinishLiveEdit(s, historytext);
+            break;
+        case PropertySequence::Restart:
+            FinishRestartEdit(s, historytext);
+            break;
+        case PropertySequence::GroupRestart:
+            RestartPreviewInPlace(s);
+            MarkLibraryChanged(s);
+            updateHistoryTab(s, 1);
+            break;
+        case PropertySequence::EffectType:
+            if (s.ef) s.ef->saveHistory(historytext, s.previewManager(), s.effectslib->history);
+            RestartPreviewInPlace(s);
+            s.dirty = 1;
+            updateHistoryTab(s, 1);
+            s.view.SetTitleName();
+            if (!s.em) s.view.RefreshAttributeList();
+            break;
+    }
+}
+
 int NumberFieldValue(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;

@@ -1,7 +1,7 @@
 #pragma once
-// The two sequences every property handler ends with, after it has read its
-// control and set the value on the selected emitter or effect, and the
-// conversion of the tabs' number fields.
+// The sequences a property handler ends with, after it has read its control
+// and set the value on the selected emitter or effect, and the conversion of
+// the tabs' number fields.
 #include <string>
 #include <string_view>
 
@@ -15,6 +15,21 @@ void FinishLiveEdit(EditorSession& s, const std::string& historytext);
 // ((0, 0) when none plays), the library is marked changed and the title
 // refreshed, the snapshot recorded and the History tab refilled.
 void FinishRestartEdit(EditorSession& s, const std::string& historytext);
+
+// How a handler ends.
+enum class PropertySequence {
+    Live,     // FinishLiveEdit
+    Restart,  // FinishRestartEdit
+    // "Group Particles": the preview restarted in place, the library marked
+    // changed and the title refreshed, the History tab refilled; no snapshot.
+    GroupRestart,
+    // The effect type: the snapshot first, then the preview restarted in
+    // place, the library marked changed, the History tab refilled, the title
+    // refreshed and, while no emitter is selected, the attribute list refilled
+    // with the effect's rows.
+    EffectType,
+};
+void FinishPropertyEdit(EditorSession& s, PropertySequence sequence, const std::string& historytext);
 
 // A number field's text as an integer: leading blanks, an optional sign,
 // then digits up to the first other character; no digits give 0 ("12.7"

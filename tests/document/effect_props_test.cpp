@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,14 +14,20 @@
 namespace {
 
 using C = EffectControl;
+using Seq = PropertySequence;
 
 tEffectPtr NewEffect() { return FixtureLibrary::Effect("Plain"); }
 
+// The emission boxes as a view ticks them.
+EmissionBoxes BoxesOf(const EffectTabView& v) {
+    return {v[C::Inwards].checked.value(), v[C::Outwards].checked.value(), v[C::Specified].checked.value()};
+}
+
 TEST(EffectTabEditTest, EmissionBoxesFollowTheTypeAndTheBoxClicked) {
-    enum Box { In, Out, Specified };
+    constexpr C In = C::Inwards, Out = C::Outwards, Specified = C::Specified;
     const struct {
         int before;
-        Box clicked;
+        C clicked;
         int after;
         const char* name;
         EmissionBoxes boxes;  // ticked afterwards
@@ -41,17 +48,14 @@ TEST(EffectTabEditTest, EmissionBoxesFollowTheTypeAndTheBoxClicked) {
     for (const auto& c : cases) {
         const tEffectPtr e = NewEffect();
         e->setemissiontype(c.before);
-        const EffectEdit edit = c.clicked == In    ? onGridInwards(*e)
-                                : c.clicked == Out ? onGridOutwards(*e)
-                                                   : onGridSpecified(*e);
+        const EffectEdit edit = SetEffectProperty(*e, c.clicked, 0);
         const std::string where = std::to_string(c.before) + " box " + std::to_string(int(c.clicked));
         EXPECT_EQ(e->getemissiontype(), c.after) << where;
         EXPECT_EQ(edit.historytext, std::string("Effect emission type set to ") + c.name) << where;
-        EXPECT_EQ(edit.ending, EffectEditEnding::Live) << where;
+        EXPECT_EQ(edit.sequence, Seq::Live) << where;
         EXPECT_EQ(EmissionTypeBoxes(e->getemissiontype()), c.boxes) << where;
-        const EffectTabView v = FillEffectTab(e.get());
-        EXPECT_EQ((EmissionBoxes{v[C::Inwards].checked, v[C::Outwards].checked, v[C::Specified].checked}), c.boxes)
-            << where;
+        EXPECT_EQ(BoxesOf(edit.view), c.boxes) << where;
+        EXPECT_EQ(BoxesOf(FillEffectTab(e.get())), c.boxes) << where;
     }
 }
 
@@ -72,75 +76,72 @@ TEST(EffectTabEditTest, TheArcIsClampedAndItsFieldRewritten) {
     };
     for (const auto& c : cases) {
         const tEffectPtr e = NewEffect();
-        const EffectEdit edit = onEllipseArc(*e, c.typed);
+        const EffectEdit edit = SetEffectProperty(*e, C::Arc, NumberFieldValue(c.typed));
         EXPECT_EQ(e->GetEllipseArc(), c.arc) << c.typed;
         EXPECT_EQ(e->ellipseoffset, int(90 - float(c.arc) / 2)) << c.typed;
         EXPECT_EQ(edit.historytext, c.text) << c.typed;
-        EXPECT_EQ(edit.arctext.has_value(), c.replaced != nullptr) << c.typed;
-        if (c.replaced && edit.arctext) {
-            EXPECT_EQ(*edit.arctext, c.replaced);
+        const std::optional<std::string>& arctext = edit.view[C::Arc].text;
+        EXPECT_EQ(arctext.has_value(), c.replaced != nullptr) << c.typed;
+        if (c.replaced && arctext) {
+            EXPECT_EQ(*arctext, c.replaced);
         }
-        EXPECT_EQ(edit.ending, EffectEditEnding::Live);
+        EXPECT_EQ(edit.sequence, Seq::Live);
     }
 }
 
 TEST(EffectTabEditTest, EachEditSetsItsValueAndWritesItsText) {
     const struct {
-        std::function<EffectEdit(tEffect&)> edit;
-        std::function<int(const tEffect&)> value;
+        C control;
+        int value;  // a number field's as NumberFieldValue reads its text
+        std::function<int(const tEffect&)> read;
         int expected;
         const char* text;
-        EffectEditEnding ending;
+        Seq sequence;
     } cases[] = {
-        {[](tEffect& e) { return onEffectType(e, 0); }, [](const tEffect& e) { return e.getclass(); }, 0,
-         "Type of effect changed to point", EffectEditEnding::EffectType},
-        {[](tEffect& e) { return onEffectType(e, 1); }, [](const tEffect& e) { return e.getclass(); }, 1,
-         "Type of effect changed to area", EffectEditEnding::EffectType},
-        {[](tEffect& e) { return onEffectType(e, 2); }, [](const tEffect& e) { return e.getclass(); }, 2,
-         "Type of effect changed to line", EffectEditEnding::EffectType},
-        {[](tEffect& e) { return onEffectType(e, 3); }, [](const tEffect& e) { return e.getclass(); }, 3,
-         "Type of effect changed to ellipse", EffectEditEnding::EffectType},
-        {[](tEffect& e) { return onGridEmission(e, true); }, [](const tEffect& e) { return e.getemitatpoints(); },
-         1, "Effect grid emission set to True", EffectEditEnding::Restart},
-        {[](tEffect& e) { return onGridEmission(e, false); }, [](const tEffect& e) { return e.getemitatpoints(); },
-         0, "Effect grid emission set to false", EffectEditEnding::Restart},
-        {[](tEffect& e) { return onGridx(e, "12"); }, [](const tEffect& e) { return e.getmgx(); }, 12,
-         "Effect grid x value set to 12", EffectEditEnding::Restart},
-        {[](tEffect& e) { return onGridy(e, "7x"); }, [](const tEffect& e) { return e.getmgy(); }, 7,
-         "Effect grid y value set to 7", EffectEditEnding::Restart},
-        {[](tEffect& e) { return onEffectHandleX(e, "-30"); }, [](const tEffect& e) { return e.gethandlex(); }, -30,
-         "Effect handle x offset to -30", EffectEditEnding::Restart},
-        {[](tEffect& e) { return onEffectHandleY(e, "99999999999"); },
-         [](const tEffect& e) { return e.gethandley(); }, 2147483647, "Effect handle y offset to 2147483647",
-         EffectEditEnding::Restart},
-        {[](tEffect& e) { return onEffectHandleCenter(e, true); },
-         [](const tEffect& e) { return e.gethandlecenter(); }, 1, "Effect handle set to auto centre",
-         EffectEditEnding::Restart},
-        {[](tEffect& e) { return onEffectHandleCenter(e, false); },
-         [](const tEffect& e) { return e.gethandlecenter(); }, 0, "Effect handle set to auto centre",
-         EffectEditEnding::Restart},
-        {[](tEffect& e) { return onReverseSpawn(e, true); }, [](const tEffect& e) { return e.spawndirection; }, -1,
-         "Effect spawn direction reversed", EffectEditEnding::Restart},
-        {[](tEffect& e) { return onReverseSpawn(e, false); }, [](const tEffect& e) { return e.spawndirection; }, 1,
-         "Effect spawn direction normal", EffectEditEnding::Restart},
-        {[](tEffect& e) { return onEffectLength(e, "1500"); }, [](const tEffect& e) { return e.getEffectlength(); },
-         1500, "Effect length before looping set to 1500", EffectEditEnding::Live},
-        {[](tEffect& e) { return onTraverseEdge(e, true); }, [](const tEffect& e) { return e.gettraverseedge(); }, 1,
-         "Effect traverse edge set to on", EffectEditEnding::Live},
-        {[](tEffect& e) { return onTraverseEdge(e, false); }, [](const tEffect& e) { return e.gettraverseedge(); },
-         0, "Effect traverse edge set to off", EffectEditEnding::Live},
-        {[](tEffect& e) { return onDistanceSetByLife(e, true); },
-         [](const tEffect& e) { return e.getdistancesetbylife(); }, 1, "Effect distance set by life set to on",
-         EffectEditEnding::Live},
-        {[](tEffect& e) { return onDistanceSetByLife(e, false); },
-         [](const tEffect& e) { return e.getdistancesetbylife(); }, 0, "Effect distance set by life set to off",
-         EffectEditEnding::Live},
-        {[](tEffect& e) { return onLoopAround(e); }, [](const tEffect& e) { return e.getendbehaviour(); }, 1,
-         "Effect line traversal end behaviour set to loop around", EffectEditEnding::Live},
-        {[](tEffect& e) { return onKill(e); }, [](const tEffect& e) { return e.getendbehaviour(); }, 0,
-         "Effect line traversal end behaviour set to kill", EffectEditEnding::Live},
-        {[](tEffect& e) { return onLetFree(e); }, [](const tEffect& e) { return e.getendbehaviour(); }, 2,
-         "Effect line traversal end behaviour set to free", EffectEditEnding::Live},
+        {C::EffectType, 0, [](const tEffect& e) { return e.getclass(); }, 0, "Type of effect changed to point",
+         Seq::EffectType},
+        {C::EffectType, 1, [](const tEffect& e) { return e.getclass(); }, 1, "Type of effect changed to area",
+         Seq::EffectType},
+        {C::EffectType, 2, [](const tEffect& e) { return e.getclass(); }, 2, "Type of effect changed to line",
+         Seq::EffectType},
+        {C::EffectType, 3, [](const tEffect& e) { return e.getclass(); }, 3, "Type of effect changed to ellipse",
+         Seq::EffectType},
+        {C::GridEmission, 1, [](const tEffect& e) { return e.getemitatpoints(); }, 1,
+         "Effect grid emission set to True", Seq::Restart},
+        {C::GridEmission, 0, [](const tEffect& e) { return e.getemitatpoints(); }, 0,
+         "Effect grid emission set to false", Seq::Restart},
+        {C::GridX, NumberFieldValue("12"), [](const tEffect& e) { return e.getmgx(); }, 12,
+         "Effect grid x value set to 12", Seq::Restart},
+        {C::GridY, NumberFieldValue("7x"), [](const tEffect& e) { return e.getmgy(); }, 7,
+         "Effect grid y value set to 7", Seq::Restart},
+        {C::HandleX, NumberFieldValue("-30"), [](const tEffect& e) { return e.gethandlex(); }, -30,
+         "Effect handle x offset to -30", Seq::Restart},
+        {C::HandleY, NumberFieldValue("99999999999"), [](const tEffect& e) { return e.gethandley(); }, 2147483647,
+         "Effect handle y offset to 2147483647", Seq::Restart},
+        {C::HandleCenter, 1, [](const tEffect& e) { return e.gethandlecenter(); }, 1,
+         "Effect handle set to auto centre", Seq::Restart},
+        {C::HandleCenter, 0, [](const tEffect& e) { return e.gethandlecenter(); }, 0,
+         "Effect handle set to auto centre", Seq::Restart},
+        {C::ReverseSpawn, 1, [](const tEffect& e) { return e.spawndirection; }, -1,
+         "Effect spawn direction reversed", Seq::Restart},
+        {C::ReverseSpawn, 0, [](const tEffect& e) { return e.spawndirection; }, 1, "Effect spawn direction normal",
+         Seq::Restart},
+        {C::Loop, NumberFieldValue("1500"), [](const tEffect& e) { return e.getEffectlength(); }, 1500,
+         "Effect length before looping set to 1500", Seq::Live},
+        {C::TraverseEdge, 1, [](const tEffect& e) { return e.gettraverseedge(); }, 1,
+         "Effect traverse edge set to on", Seq::Live},
+        {C::TraverseEdge, 0, [](const tEffect& e) { return e.gettraverseedge(); }, 0,
+         "Effect traverse edge set to off", Seq::Live},
+        {C::DistanceSetByLife, 1, [](const tEffect& e) { return e.getdistancesetbylife(); }, 1,
+         "Effect distance set by life set to on", Seq::Live},
+        {C::DistanceSetByLife, 0, [](const tEffect& e) { return e.getdistancesetbylife(); }, 0,
+         "Effect distance set by life set to off", Seq::Live},
+        {C::LoopAround, 1, [](const tEffect& e) { return e.getendbehaviour(); }, 1,
+         "Effect line traversal end behaviour set to loop around", Seq::Live},
+        {C::Kill, 1, [](const tEffect& e) { return e.getendbehaviour(); }, 0,
+         "Effect line traversal end behaviour set to kill", Seq::Live},
+        {C::LetFree, 1, [](const tEffect& e) { return e.getendbehaviour(); }, 2,
+         "Effect line traversal end behaviour set to free", Seq::Live},
     };
     for (const auto& c : cases) {
         const tEffectPtr e = NewEffect();
@@ -152,23 +153,25 @@ TEST(EffectTabEditTest, EachEditSetsItsValueAndWritesItsText) {
         e->sethandlecenter(1);
         e->setreversespawn(1);
         e->setspawndirection();
-        const EffectEdit edit = c.edit(*e);
-        EXPECT_EQ(c.value(*e), c.expected) << c.text;
+        const EffectEdit edit = SetEffectProperty(*e, c.control, c.value);
+        EXPECT_EQ(c.read(*e), c.expected) << c.text;
         EXPECT_EQ(edit.historytext, c.text);
-        EXPECT_EQ(edit.ending, c.ending) << c.text;
+        EXPECT_EQ(edit.sequence, c.sequence) << c.text;
     }
 }
 
 TEST(EffectTabEditTest, OnlyTheLoopLengthMovesTheLoopMarkerAndOnlyTypeAndTraversalRegroup) {
     const tEffectPtr e = NewEffect();
-    EXPECT_EQ(onEffectLength(*e, "2500").loopmarker, 2500);
-    EXPECT_EQ(onEffectLength(*e, "").loopmarker, 0);
-    EXPECT_FALSE(onGridx(*e, "3").loopmarker);
-    EXPECT_TRUE(onEffectType(*e, 2).regroup);
-    EXPECT_TRUE(onTraverseEdge(*e, true).regroup);
-    EXPECT_TRUE(onDistanceSetByLife(*e, true).regroup);
-    EXPECT_FALSE(onKill(*e).regroup);
-    EXPECT_FALSE(onEllipseArc(*e, "90").regroup);
+    // The edit's view sets the groups as the effect now sets them.
+    const auto regroups = [&e](const EffectEdit& edit) { return edit.view.controls == EffectTabGroups(*e).controls; };
+    EXPECT_EQ(SetEffectProperty(*e, C::Loop, NumberFieldValue("2500")).loopmarker, 2500);
+    EXPECT_EQ(SetEffectProperty(*e, C::Loop, NumberFieldValue("")).loopmarker, 0);
+    EXPECT_FALSE(SetEffectProperty(*e, C::GridX, 3).loopmarker);
+    EXPECT_TRUE(regroups(SetEffectProperty(*e, C::EffectType, 2)));
+    EXPECT_TRUE(regroups(SetEffectProperty(*e, C::TraverseEdge, 1)));
+    EXPECT_TRUE(regroups(SetEffectProperty(*e, C::DistanceSetByLife, 1)));
+    EXPECT_FALSE(regroups(SetEffectProperty(*e, C::Kill, 1)));
+    EXPECT_FALSE(regroups(SetEffectProperty(*e, C::Arc, 90)));
 }
 
 // --- the page's groups ------------------------------------------------------------
@@ -217,7 +220,7 @@ TEST(EffectTabViewTest, TypeAndTraversalFlagsSwitchTheGroupsWhenFilled) {
         const EffectTabView v = FillEffectTab(e.get());
         const std::string where = std::to_string(c.cls) + std::to_string(c.traverse) + std::to_string(c.distance);
         EXPECT_EQ(Usable(v), c.usable) << where;
-        EXPECT_EQ(v.effecttype, c.cls);
+        EXPECT_EQ(v[C::EffectType].value, c.cls);
         for (EffectControl always : {C::EffectType, C::HandleCenter, C::HandleX, C::HandleY, C::Loop})
             EXPECT_TRUE(v.Usable(always)) << where << " " << int(always);
     }
@@ -233,12 +236,9 @@ TEST(EffectTabViewTest, AnEditRegroupsThePageAsAFillWould) {
             e->settraverseedge(from.traverse);
             e->setdistancesetbylife(from.distance);
             EffectTabView v = FillEffectTab(e.get());
-            onEffectType(*e, to.cls);
-            v.SetGroups(*e);
-            onTraverseEdge(*e, to.traverse != 0);
-            v.SetGroups(*e);
-            onDistanceSetByLife(*e, to.distance != 0);
-            v.SetGroups(*e);
+            v.Apply(SetEffectProperty(*e, C::EffectType, to.cls).view);
+            v.Apply(SetEffectProperty(*e, C::TraverseEdge, to.traverse).view);
+            v.Apply(SetEffectProperty(*e, C::DistanceSetByLife, to.distance).view);
             EXPECT_EQ(Usable(v), to.usable) << from.usable << " -> " << to.usable;
         }
     }
@@ -265,25 +265,25 @@ TEST(EffectTabViewTest, TheFillShowsTheEffectsValues) {
     EXPECT_EQ(v[C::GridX].text, "5");
     EXPECT_EQ(v[C::GridY].text, "6");
     EXPECT_EQ(v[C::Loop].text, "2000");
-    EXPECT_TRUE(v[C::HandleCenter].checked);
-    EXPECT_TRUE(v[C::GridEmission].checked);
-    EXPECT_FALSE(v[C::ReverseSpawn].checked);
-    EXPECT_TRUE(v[C::LoopAround].checked);
-    EXPECT_FALSE(v[C::Kill].checked);
-    EXPECT_FALSE(v[C::LetFree].checked);
-    EXPECT_TRUE(v[C::DistanceSetByLife].checked);
-    EXPECT_FALSE(v[C::TraverseEdge].checked);
+    EXPECT_EQ(v[C::HandleCenter].checked, true);
+    EXPECT_EQ(v[C::GridEmission].checked, true);
+    EXPECT_EQ(v[C::ReverseSpawn].checked, false);
+    EXPECT_EQ(v[C::LoopAround].checked, true);
+    EXPECT_EQ(v[C::Kill].checked, false);
+    EXPECT_EQ(v[C::LetFree].checked, false);
+    EXPECT_EQ(v[C::DistanceSetByLife].checked, true);
+    EXPECT_EQ(v[C::TraverseEdge].checked, false);
 }
 
 TEST(EffectTabViewTest, WithoutAnEffectOrWithAStrangeTypeNothingIsGuessed) {
     const EffectTabView none = FillEffectTab(nullptr);
-    for (size_t i = 0; i < kEffectControls; ++i) EXPECT_FALSE(none.controls[i].enabled) << i;
-    EXPECT_EQ(none.effecttype, -1);
+    for (size_t i = 0; i < kEffectControls; ++i) EXPECT_EQ(none.controls[i].enabled, false) << i;
+    EXPECT_EQ(none[C::EffectType].value, std::nullopt);
 
     // A type from a file that the radio box has no choice for leaves it alone.
     const tEffectPtr e = NewEffect();
     e->setclass(7);
-    EXPECT_EQ(FillEffectTab(e.get()).effecttype, -1);
+    EXPECT_EQ(FillEffectTab(e.get())[C::EffectType].value, std::nullopt);
 }
 
 // --- the edits on the session -------------------------------------------------------
@@ -303,23 +303,24 @@ protected:
 
 TEST_F(EffectTabSessionTest, RestartEditsPlayAFreshCopyAndRecordOnce) {
     const struct {
-        std::function<EffectEdit(tEffect&)> edit;
+        C control;
+        int value;
         const char* text;
     } cases[] = {
-        {[](tEffect& e) { return onGridEmission(e, true); }, "Effect grid emission set to True"},
-        {[](tEffect& e) { return onGridx(e, "4"); }, "Effect grid x value set to 4"},
-        {[](tEffect& e) { return onGridy(e, "3"); }, "Effect grid y value set to 3"},
-        {[](tEffect& e) { return onEffectHandleX(e, "10"); }, "Effect handle x offset to 10"},
-        {[](tEffect& e) { return onEffectHandleY(e, "20"); }, "Effect handle y offset to 20"},
-        {[](tEffect& e) { return onEffectHandleCenter(e, false); }, "Effect handle set to auto centre"},
-        {[](tEffect& e) { return onReverseSpawn(e, true); }, "Effect spawn direction reversed"},
+        {C::GridEmission, 1, "Effect grid emission set to True"},
+        {C::GridX, 4, "Effect grid x value set to 4"},
+        {C::GridY, 3, "Effect grid y value set to 3"},
+        {C::HandleX, 10, "Effect handle x offset to 10"},
+        {C::HandleY, 20, "Effect handle y offset to 20"},
+        {C::HandleCenter, 0, "Effect handle set to auto centre"},
+        {C::ReverseSpawn, 1, "Effect spawn direction reversed"},
     };
     rig.preview.playing->SetX(15);
     for (const auto& c : cases) {
         clock.Advance(1000);
         const size_t plays = rig.preview.plays.size(), snapshots = Snapshots();
         const int titles = view.titles, histories = view.histories;
-        const std::optional<EffectEdit> edit = EditEffectTab(s, c.edit);
+        const std::optional<EffectEdit> edit = EditEffectProperty(s, c.control, c.value);
         ASSERT_TRUE(edit) << c.text;
         EXPECT_EQ(edit->historytext, c.text);
         EXPECT_EQ(rig.preview.plays.size(), plays + 1) << c.text;
@@ -341,9 +342,9 @@ TEST_F(EffectTabSessionTest, RestartEditsPlayAFreshCopyAndRecordOnce) {
 TEST_F(EffectTabSessionTest, LiveEditsReachTheRunningCopy) {
     const veEffect* copy = rig.preview.playing.get();
     const size_t plays = rig.preview.plays.size();
-    ASSERT_TRUE(EditEffectTab(s, [](tEffect& e) { return onEllipseArc(e, "400"); }));
+    ASSERT_TRUE(EditEffectProperty(s, C::Arc, 400));
     clock.Advance(1000);
-    ASSERT_TRUE(EditEffectTab(s, [](tEffect& e) { return onGridOutwards(e); }));
+    ASSERT_TRUE(EditEffectProperty(s, C::Outwards, 0));
     EXPECT_EQ(rig.preview.playing.get(), copy);
     EXPECT_EQ(rig.preview.plays.size(), plays);
     EXPECT_EQ(copy->GetEllipseArc(), 360);
@@ -356,7 +357,7 @@ TEST_F(EffectTabSessionTest, TheTypeEditRestartsAndRefillsTheEffectRowsOnlyForAn
     rig.preview.playing->SetY(-8);
     const size_t plays = rig.preview.plays.size();
     const int rows = view.attributelists;
-    ASSERT_TRUE(EditEffectTab(s, [](tEffect& e) { return onEffectType(e, 3); }));
+    ASSERT_TRUE(EditEffectProperty(s, C::EffectType, 3));
     EXPECT_EQ(f.fire->getclass(), 3);
     EXPECT_EQ(rig.preview.plays.size(), plays + 1);
     EXPECT_EQ(rig.preview.plays.back().y, -8);
@@ -370,24 +371,30 @@ TEST_F(EffectTabSessionTest, TheTypeEditRestartsAndRefillsTheEffectRowsOnlyForAn
     // With an emitter selected, the emitter's rows stay as they are.
     rig.Select(f.smoke->node);
     clock.Advance(1000);
-    ASSERT_TRUE(EditEffectTab(s, [](tEffect& e) { return onEffectType(e, 1); }));
+    ASSERT_TRUE(EditEffectProperty(s, C::EffectType, 1));
     EXPECT_EQ(f.fire->getclass(), 1);  // the emitter's effect
     EXPECT_EQ(LastSnapshotText(), "Type of effect changed to area");
     EXPECT_EQ(view.attributelists, rows + 1);
 }
 
 TEST_F(EffectTabSessionTest, NothingSelectedNothingRuns) {
+    f.fire->setendbehaviour(1);
     s.ClearSelection();
-    bool ran = false;
     const size_t plays = rig.preview.plays.size();
-    EXPECT_FALSE(EditEffectTab(s, [&](tEffect& e) {
-        ran = true;
-        return onKill(e);
-    }));
-    EXPECT_FALSE(ran);
+    EXPECT_FALSE(EditEffectProperty(s, C::Kill, 1));
+    EXPECT_EQ(f.fire->getendbehaviour(), 1);
     EXPECT_EQ(s.dirty, 0);
     EXPECT_EQ(rig.preview.plays.size(), plays);
     EXPECT_EQ(EffectTabEffect(s), nullptr);
+    // Controls without a handler change nothing either.
+    rig.Select(f.fire->node);
+    const int histories = view.histories;
+    const EffectTabView before = FillEffectTab(f.fire.get());
+    for (C c : {C::EmissionPanel, C::TraversalPanel, C::GridXLabel, C::ArcLabel})
+        EXPECT_FALSE(EditEffectProperty(s, c, 1)) << int(c);
+    EXPECT_EQ(FillEffectTab(f.fire.get()).controls, before.controls);
+    EXPECT_EQ(view.histories, histories);
+    EXPECT_EQ(s.dirty, 0);
 }
 
 TEST_F(EffectTabSessionTest, TheTabShowsAndEditsTheEmittersEffect) {
@@ -395,7 +402,7 @@ TEST_F(EffectTabSessionTest, TheTabShowsAndEditsTheEmittersEffect) {
     EXPECT_EQ(EffectTabEffect(s), f.spark.get());
     f.spark->setmgx(9);
     EXPECT_EQ(FillEffectTab(EffectTabEffect(s))[C::GridX].text, "9");
-    ASSERT_TRUE(EditEffectTab(s, [](tEffect& e) { return onLetFree(e); }));
+    ASSERT_TRUE(EditEffectProperty(s, C::LetFree, 1));
     EXPECT_EQ(f.spark->getendbehaviour(), 2);
     EXPECT_EQ(f.fire->getendbehaviour(), 0);
     EXPECT_EQ(LastSnapshotText(), "Effect line traversal end behaviour set to free");
