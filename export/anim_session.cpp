@@ -56,116 +56,6 @@ int ZoomPercent(float zoom) {
 
 std::string ZoomText(float zoom) { return std::to_string(ZoomPercent(zoom)) + "%"; }
 
-std::string OptionText(std::span<const std::string_view> texts, int index) {
-    if (index < 0 || index >= int(texts.size())) return {};
-    return std::string(texts[size_t(index)]);
-}
-
-// --- the viewer -----------------------------------------------------------------------------
-
-AnimViewerState::~AnimViewerState() {
-    if (pm) pm->clearsnapshots();
-}
-
-void AnimViewerState::MakeManager() {
-    pm = std::make_unique<AnimationManager>();
-    pm->Create(kRecordingParticles, 1);
-    pm->SetUpdateMode(1);
-}
-
-void AnimViewerState::SetCanvasSize() {
-    const int fw = int(float(currentwidth) * canvaszoom);
-    const int fh = int(float(currentheight) * canvaszoom);
-    canvaswidth = fw;
-    canvasheight = fh;
-    if (fw > cw) {
-        canvaswidth = cw;
-        canvasxrange = fw - cw;
-    }
-    if (fh > ch) {
-        canvasheight = ch;
-        canvasyrange = fh - ch;
-    }
-    auto bar = [](int zoomed, int shown) {
-        AnimScrollBar b;
-        if (shown < zoomed) b = {true, (zoomed - shown) / 2, shown, zoomed, shown};
-        return b;
-    };
-    hscroll = bar(fw, canvaswidth);
-    vscroll = bar(fh, canvasheight);
-}
-
-void AnimViewerState::drawedges(int red, int green, int blue) {
-    Renderer2D& r = CurrentRenderer();
-    r.SetViewport(0, 0, cw, ch);
-    r.SetVirtualResolution(float(cw), float(ch));
-    r.Cls();
-    r.SetBlend(2);
-    r.SetRotation(0);
-    r.SetScale(1, 1);
-    r.SetColor(red, green, blue);
-    r.DrawRect(0, 0, float(cw), float(ch));
-}
-
-void AnimViewerState::render() {
-    if (rendering) return;
-    Renderer2D& r = CurrentRenderer();
-    r.SetClsColor(clsred, clsgreen, clsblue);
-    drawedges(196, 196, 196);
-    r.SetViewport(cw / 2 - canvaswidth / 2, ch / 2 - canvasheight / 2, canvaswidth, canvasheight);
-    r.Cls();
-    if (pm) pm->Origin_Z = currentzoom;
-    if (EffectPreview) {
-        EffectPreview->SetX(float(currentx));
-        EffectPreview->SetY(float(currenty));
-    }
-    if (usechecker && checker) {
-        r.SetBlend(2);
-        r.SetColor(255, 255, 255);
-        r.TileImage(*checker, 0, 0, 0);
-    }
-    if (pm) pm->drawsnapshot(currentframe, 0, canvaszoom);
-    r.Flip(1);
-}
-
-void AnimViewerState::UpdateEffectBGColour() {
-    if (!EffectPreview) return;
-    EffectPreview->clsred = clsred;
-    EffectPreview->clsgreen = clsgreen;
-    EffectPreview->clsblue = clsblue;
-}
-
-void AnimViewerState::SetBackground(int r, int g, int b) {
-    clsred = r;
-    clsgreen = g;
-    clsblue = b;
-    usechecker = 0;
-    UpdateEffectBGColour();
-    RequestRefresh();
-}
-
-void AnimViewerState::onCheckered() {
-    usechecker = 1;
-    RequestRefresh();
-}
-
-void AnimViewerState::LoadOptions(const tEffect& e) {
-    currentcolouroption = e.colouroption;
-    currentcolouroption_str = OptionText(kColourOptionTexts, e.colouroption);
-    currentsaveoption = e.saveoption;
-    currentsaveoption_str = OptionText(kSaveOptionTexts, e.saveoption);
-    currenttransparencyoption = e.transparencyoption;
-    currentaaoption = e.aaoption;
-    currentborderoption = e.borderoption;
-    currentborderoption_str = OptionText(kBorderOptionTexts, e.borderoption);
-    currentframestep = e.framestep;
-    currentsheetcolumns = e.sheetcolumns;
-    currentspecifycolumns = e.specifycolumns;
-    clsred = e.clsred;
-    clsgreen = e.clsgreen;
-    clsblue = e.clsblue;
-}
-
 // --- the dialog -----------------------------------------------------------------------------
 
 void AnimForm::SetFrameSlider(int min, int max, int value) {
@@ -220,7 +110,8 @@ bool AnimDialogState::WriteBack(tEffect& e) const {
         changed = true;
     };
     const auto flag = [](bool on) { return on ? 1 : 0; };
-    const ExportOptionsForm shown = StoredExportForm(e);
+    const ExportOptionValues shown = StoredExportOptions(e);
+    const ExportOptionValues& now = v.exportoptions;
     write(e.frames, ClampAnimFrames(Field(form.frames)), ClampAnimFrames(e.frames));
     write(e.animwidth, v.currentwidth, ClampAnimSize(e.animwidth));
     write(e.animheight, v.currentheight, ClampAnimSize(e.animheight));
@@ -231,21 +122,21 @@ bool AnimDialogState::WriteBack(tEffect& e) const {
     write(e.Seamless, flag(form.seamless), flag(e.Seamless != 0));
     write(e.seed, Field(form.rndseed), e.seed);
     write(e.exportframeoffset, ClampFrameOffset(Field(form.frameoffset)), ClampFrameOffset(e.exportframeoffset));
-    write(e.colouroption, v.currentcolouroption, shown.colour);
-    write(e.saveoption, v.currentsaveoption, shown.save);
-    write(e.transparencyoption, v.currenttransparencyoption, flag(shown.transparency));
-    write(e.aaoption, v.currentaaoption, flag(shown.aa));
-    write(e.borderoption, v.currentborderoption, shown.border);
-    write(e.framestep, v.currentframestep, shown.framestep);
-    write(e.sheetcolumns, v.currentsheetcolumns, shown.columns);
-    write(e.specifycolumns, v.currentspecifycolumns, flag(shown.specifycolumns));
+    write(e.colouroption, now.colour, shown.colour);
+    write(e.saveoption, now.save, shown.save);
+    write(e.transparencyoption, flag(now.transparency), flag(shown.transparency));
+    write(e.aaoption, flag(now.aa), flag(shown.aa));
+    write(e.borderoption, now.border, shown.border);
+    write(e.framestep, now.framestep, shown.framestep);
+    write(e.sheetcolumns, now.columns, shown.columns);
+    write(e.specifycolumns, flag(now.specifycolumns), flag(shown.specifycolumns));
     write(e.clsred, v.clsred, e.clsred);
     write(e.clsgreen, v.clsgreen, e.clsgreen);
     write(e.clsblue, v.clsblue, e.clsblue);
     return changed;
 }
 
-void AnimDialogState::preloadeffect(tEffect& source, int frames) {
+void AnimDialogState::preloadeffect(tEffect& source, int frames, int scale) {
     AnimViewerState& v = canvas;
     frames = ClampAnimFrames(frames);
     SeedRnd(Field(form.rndseed));
@@ -316,7 +207,7 @@ void AnimDialogState::preloadeffect(tEffect& source, int frames) {
         }
     }
 
-    if (form.seamless) v.MakeSeamless();
+    if (form.seamless) v.MakeSeamless(scale);
     else m.NormalRender = 1;
 
     m.spawningallowed = 1;
@@ -325,7 +216,7 @@ void AnimDialogState::preloadeffect(tEffect& source, int frames) {
     form.updateEnabled = false;
 }
 
-void AnimDialogState::UpdateEffectPreview() {
+void AnimDialogState::UpdateEffectPreview(int scale) {
     AnimViewerState& v = canvas;
     const int raw = Field(form.frames);
     const int frames = ClampAnimFrames(raw);
@@ -338,7 +229,7 @@ void AnimDialogState::UpdateEffectPreview() {
     if (v.EffectPreview) v.EffectPreview->setframes(frames);
     v.currentframes = frames;
     v.currentoffset = offset;
-    if (effect) preloadeffect(*effect, frames);
+    if (effect) preloadeffect(*effect, frames, scale);
     v.RequestRefresh();
 }
 

@@ -2,20 +2,43 @@
 
 #include <algorithm>
 
-#include "export/anim_session.h"
+#include "document/model.h"
 
-void ExportOptionsForm::OnInit() {
-    columnsEnabled = false;
-    framestep = 1;
+std::string OptionText(std::span<const std::string_view> texts, int index) {
+    if (index < 0 || index >= int(texts.size())) return {};
+    return std::string(texts[size_t(index)]);
 }
 
-void ExportOptionsForm::Bound() {
+void ExportOptionValues::Bound() {
     const auto within = [](int index, int count) { return index >= 0 && index < count ? index : 0; };
     colour = within(colour, int(std::size(kColourOptionTexts)));
     save = within(save, int(std::size(kSaveOptionTexts)));
     border = within(border, int(std::size(kBorderOptionTexts)));
     framestep = std::clamp(framestep, 1, kMaxFrameStep);
     columns = std::clamp(columns, 1, kMaxSheetColumns);
+}
+
+std::string ExportOptionValues::getcolourOption() const { return OptionText(kColourOptionTexts, colour); }
+std::string ExportOptionValues::getSaveOption() const { return OptionText(kSaveOptionTexts, save); }
+std::string ExportOptionValues::getborder() const { return OptionText(kBorderOptionTexts, border); }
+
+ExportOptionValues StoredExportOptions(const tEffect& e) {
+    ExportOptionValues v;
+    v.colour = e.colouroption;
+    v.save = e.saveoption;
+    v.transparency = e.transparencyoption != 0;
+    v.aa = e.aaoption != 0;
+    v.border = e.borderoption;
+    v.framestep = e.framestep;
+    v.specifycolumns = e.specifycolumns != 0;
+    v.columns = e.sheetcolumns;
+    v.Bound();
+    return v;
+}
+
+void ExportOptionsForm::OnInit() {
+    columnsEnabled = false;
+    framestep = 1;
 }
 
 void ExportOptionsForm::ShowSaveChoice() {
@@ -41,7 +64,3 @@ void ExportOptionsForm::OnSaveChoice() {
 }
 
 void ExportOptionsForm::OnSpecifyColumns() { columnsEnabled = specifycolumns; }
-
-std::string ExportOptionsForm::getcolourOption() const { return OptionText(kColourOptionTexts, colour); }
-std::string ExportOptionsForm::getSaveOption() const { return OptionText(kSaveOptionTexts, save); }
-std::string ExportOptionsForm::getborder() const { return OptionText(kBorderOptionTexts, border); }

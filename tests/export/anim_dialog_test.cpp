@@ -90,7 +90,7 @@ TEST_F(AnimDialogTest, ClosingStoresTheDialogsSettingsInTheEffect) {
     dialog_.OnLoopAnimation();
     form().width = "64";
     dialog_.OnWidthEnter();
-    viewer_.currentsaveoption = 2;
+    viewer_.exportoptions.save = 2;
     viewer_.onWhite();
     EXPECT_TRUE(dialog_.WriteBack(*fx_));
     EXPECT_EQ(fx_->getframes(), 45);
@@ -106,16 +106,16 @@ TEST_F(AnimDialogTest, ChoicesMadeInTheViewerSurviveAnotherPreRender) {
     fx_->colouroption = 2;
     fx_->clsred = 10;
     OpenBusy();
-    EXPECT_EQ(viewer_.currentcolouroption, 2);
-    EXPECT_EQ(viewer_.currentcolouroption_str, "1 Colour");
+    EXPECT_EQ(viewer_.exportoptions.colour, 2);
+    EXPECT_EQ(viewer_.exportoptions.getcolourOption(), "1 Colour");
     EXPECT_EQ(viewer_.clsred, 10);
 
-    viewer_.currentcolouroption = 4;
+    viewer_.exportoptions.colour = 4;
     viewer_.on50Grey();
     dialog_.UpdateEffectPreview();
     form().rndseed = "3";
     dialog_.OnRndSeedDClick();
-    EXPECT_EQ(viewer_.currentcolouroption, 4);
+    EXPECT_EQ(viewer_.exportoptions.colour, 4);
     EXPECT_EQ(viewer_.clsred, 128);
     dialog_.WriteBack(*fx_);
     EXPECT_EQ(fx_->colouroption, 4);

@@ -177,8 +177,8 @@ TEST_F(ExportGuiTest, SeamlessAntiAliasedGreyScaleIsGreyEverywhere) {
             visible += (p >> 24) > 0;
         }
     EXPECT_GT(visible, 200);
-    EXPECT_EQ(dialog_->canvas->currentcolouroption_str, "Grey Scale") << "the choice outlives the pre-renders";
-    EXPECT_EQ(dialog_->canvas->currentaaoption, 1);
+    EXPECT_EQ(dialog_->canvas->exportoptions.getcolourOption(), "Grey Scale") << "the choice outlives the pre-renders";
+    EXPECT_TRUE(dialog_->canvas->exportoptions.aa);
 }
 
 TEST_F(ExportGuiTest, OpaqueGifAndAnUnwritablePath) {

@@ -646,9 +646,9 @@ TEST_F(ExportRunTest, EveryFileTypeIsWrittenAndReadsBack) {
 TEST_F(ExportRunTest, StoredZeroStepAndColumnsExportAsOne) {
     Open(5, 8, 8);
     fx_->framestep = 0;
-    viewer_.currentframestep = 0;
-    viewer_.currentsheetcolumns = 0;
-    viewer_.currentspecifycolumns = 1;
+    viewer_.exportoptions.framestep = 0;
+    viewer_.exportoptions.columns = 0;
+    viewer_.exportoptions.specifycolumns = true;
     // The dialog shows 1, the spin controls' least value.
     Answer("zero", kFilterPNG);
     viewer_.recordanimation(1, 0);
@@ -656,8 +656,8 @@ TEST_F(ExportRunTest, StoredZeroStepAndColumnsExportAsOne) {
     EXPECT_EQ(viewer_.shown[0].framestep, 1);
     EXPECT_EQ(viewer_.shown[0].columns, 1);
     // Bypassing the dialog: the same.
-    viewer_.currentframestep = 0;
-    viewer_.currentsheetcolumns = 0;
+    viewer_.exportoptions.framestep = 0;
+    viewer_.exportoptions.columns = 0;
     Answer("bypass", kFilterPNG);
     viewer_.recordanimation(1, 1);
     EXPECT_EQ(viewer_.shown.size(), 1u);
@@ -693,7 +693,7 @@ TEST_F(ExportRunTest, ClosingStoresOnlyWhatWasEditedNotWhatTheDialogBroughtIntoR
     viewer_.recordanimation(1, 0);
     ASSERT_EQ(viewer_.shown.size(), 1u);
     EXPECT_EQ(viewer_.shown[0].framestep, 1);
-    EXPECT_EQ(viewer_.currentframestep, 1);
+    EXPECT_EQ(viewer_.exportoptions.framestep, 1);
     EXPECT_FALSE(dialog_.WriteBack(*fx_)) << "nothing was edited";
     EXPECT_EQ(stored(*fx_), before);
 
@@ -762,8 +762,8 @@ TEST_F(ExportRunTest, CancelAndRefusalsWriteNothingAndSayWhy) {
     Choose([](ExportOptionsForm& f) { f.colour = 1; });
     viewer_.recordanimation(1, 0);
     EXPECT_EQ(viewer_.asked.size(), 1u);
-    EXPECT_EQ(viewer_.currentcolouroption, 1);
-    EXPECT_EQ(viewer_.currentcolouroption_str, "Grey Scale");
+    EXPECT_EQ(viewer_.exportoptions.colour, 1);
+    EXPECT_EQ(viewer_.exportoptions.getcolourOption(), "Grey Scale");
     EXPECT_TRUE(rec_.grabs.empty());
     EXPECT_TRUE(messages_.messages.empty());
 
@@ -825,10 +825,10 @@ TEST_F(ExportRunTest, ChosenOptionsSurviveTheSeamlessPreRenderOfAnAntiAliasedExp
     viewer_.recordanimation(1, 0);
     EXPECT_EQ(std::count(messages_.busy.begin(), messages_.busy.end(), kPreRenderBusy), prerenders + 2)
         << "at twice the size, then at the normal size again";
-    EXPECT_EQ(viewer_.currentaaoption, 1);
-    EXPECT_EQ(viewer_.currentcolouroption, 1);
-    EXPECT_EQ(viewer_.currentborderoption_str, "Non-Seamless Border");
-    EXPECT_EQ(viewer_.currenttransparencyoption, 0);
+    EXPECT_TRUE(viewer_.exportoptions.aa);
+    EXPECT_EQ(viewer_.exportoptions.colour, 1);
+    EXPECT_EQ(viewer_.exportoptions.getborder(), "Non-Seamless Border");
+    EXPECT_FALSE(viewer_.exportoptions.transparency);
     EXPECT_EQ(viewer_.clsred, 64);
     EXPECT_EQ(viewer_.currentwidth, 32);
     const Pixmap sheet = DecodeImageFile(In("seam.png"));
