@@ -62,9 +62,11 @@ inline GLStateFuncs NoGL() {
     return f;
 }
 
-// The fixture over any viewer and recorder: AnimTest is the usual one.
-template <class Viewer, class Recorder>
-class AnimTestOf : public EngineTest {
+// Drawing without a display: the recorder is the current renderer, the
+// extended driver's OpenGL calls go nowhere and the document's messages are
+// recorded.
+template <class Recorder>
+class HeadlessDrawTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -74,18 +76,34 @@ protected:
         GLMax2D().InvalidateBlend();
         SetCurrentRenderer(&rec_);
         SetDocumentMessages(&messages_);
-        viewer_.cw = 640;
-        viewer_.ch = 480;
-        viewer_.MakeManager();
     }
     void TearDown() override {
-        dialog_.onClose();
         SetDocumentMessages(nullptr);
         SetCurrentRenderer(nullptr);
         ResetRenderExtState();
         GLMax2D().InvalidateBlend();
         GLState() = saved_gl_;
         EngineTest::TearDown();
+    }
+
+    GLStateFuncs saved_gl_;
+    Recorder rec_;
+    RecordedMessages messages_;
+};
+
+// The fixture over any viewer and recorder: AnimTest is the usual one.
+template <class Viewer, class Recorder>
+class AnimTestOf : public HeadlessDrawTest<Recorder> {
+protected:
+    void SetUp() override {
+        HeadlessDrawTest<Recorder>::SetUp();
+        viewer_.cw = 640;
+        viewer_.ch = 480;
+        viewer_.MakeManager();
+    }
+    void TearDown() override {
+        dialog_.onClose();
+        HeadlessDrawTest<Recorder>::TearDown();
     }
 
     // The effect's stored settings, then the dialog opened on it.
@@ -98,9 +116,6 @@ protected:
     }
     AnimationManager& pm() { return *viewer_.pm; }
 
-    GLStateFuncs saved_gl_;
-    Recorder rec_;
-    RecordedMessages messages_;
     Viewer viewer_;
     int autoscale_ = 1;
     AnimDialogState dialog_{viewer_, AnimSettings{&autoscale_}};
