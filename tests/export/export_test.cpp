@@ -837,6 +837,26 @@ TEST_F(ExportRunTest, ChosenOptionsSurviveTheSeamlessPreRenderOfAnAntiAliasedExp
     EXPECT_EQ(At(sheet, 3, 3), (Rgba{14, 14, 14, 128}));
 }
 
+// The seamless pre-render of an anti-aliased export reads the Frames field
+// again; the export still takes the frames there were when Record was pressed.
+TEST_F(ExportRunTest, FramesTypedWithoutUpdateDoNotReachAnExportUnderWay) {
+    Open(4, 16, 16);
+    dialog_.form.seamless = true;
+    dialog_.OnSeamless();
+    dialog_.form.frames = "6";
+    dialog_.OnFramesKillFocus();
+    Choose([](ExportOptionsForm& f) {
+        f.aa = true;
+        f.save = 3;
+    });
+    const std::string gif = Answer("typed.gif", 0);
+    viewer_.recordanimation(1, 0);
+    EXPECT_TRUE(messages_.messages.empty()) << messages_.messages[0];
+    EXPECT_EQ(GifPages(Bytes(gif)), 4);
+    EXPECT_EQ(viewer_.progress.back(), 4);
+    EXPECT_EQ(viewer_.currentframes, 6) << "the pre-render after the export takes the new count";
+}
+
 TEST_F(ExportRunTest, PreviewRendersIntoMemoryOnly) {
     Open(6, 16, 16);
     Choose([](ExportOptionsForm& f) { f.framestep = 2; });
