@@ -8,8 +8,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include <unistd.h>
-
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "platform/text_format.h"
@@ -98,7 +96,7 @@ std::string DecodeConfigText(std::string_view bytes) {
 int veConfig::LoadConfig(const std::string& url) {
     map.clear();
     // A file the user protected from writing counts as not opened: the defaults apply.
-    if (::access(url.c_str(), W_OK) != 0) return 0;
+    if (IsWriteProtected(url)) return 0;
     std::vector<uint8_t> bytes;
     if (!ReadFileBytes(url, bytes)) return 0;
 
@@ -161,9 +159,7 @@ bool veConfig::SaveConfig(const std::string& url) const {
                    b.field);
         text += "\r\n";
     }
-
-    // A write-protected file is left alone, as the user asked.
-    if (::access(url.c_str(), F_OK) == 0 && ::access(url.c_str(), W_OK) != 0) return false;
+    // A write-protected file is left alone (the save refuses it), as the user asked.
     return WriteFileAtomic(url, text.data(), text.size());
 }
 

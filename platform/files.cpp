@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -25,7 +26,36 @@ bool WriteAll(int fd, const void* data, size_t size) {
     return true;
 }
 
+constexpr std::string_view kTempMark = ".vetmp-";
+constexpr size_t kTempRandomChars = 6;  // mkstemp's XXXXXX
+
+// What the temporary file of a save of `target` is named before its random part.
+std::string TempPrefix(const fs::path& target) { return "." + target.filename().string() + std::string(kTempMark); }
+
+bool IsTempName(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + kTempRandomChars || name.substr(0, prefix.size()) != prefix) return false;
+    for (char c : name.substr(prefix.size()))
+        if (!(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z') && !(c >= '0' && c <= '9')) return false;
+    return true;
+}
+
+// A save killed between making its temporary file and the rename leaves that
+// file behind: only such files of this target, never anything else, go.
+void RemoveStaleTempFiles(const fs::path& folder, const std::string& prefix) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code kind;
+        if (IsTempName(name, prefix) && it->symlink_status(kind).type() == fs::file_type::regular)
+            fs::remove(it->path(), kind);
+    }
+}
+
 }  // namespace
+
+bool IsWriteProtected(const std::string& path) {
+    return ::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0;
+}
 
 std::string SaveTargetPath(const std::string& path) {
     // A chain of links is followed to its end, as opening the file would.
@@ -42,7 +72,7 @@ std::string SaveTargetPath(const std::string& path) {
 
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
     const fs::path target = SaveTargetPath(path);
-    if (target.empty()) return false;
+    if (target.empty() || IsWriteProtected(target)) return false;
 
     // The new file takes the old one's mode (and owner, where we may), or what
     // a plain create would give.
@@ -59,7 +89,10 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
 
     // The temporary file sits beside the target, so that the rename stays
     // within one file system.
-    std::string tmp = target.string() + ".XXXXXX";
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = TempPrefix(target);
+    RemoveStaleTempFiles(folder, prefix);
+    std::string tmp = (folder / (prefix + "XXXXXX")).string();
     const int fd = ::mkstemp(tmp.data());
     if (fd < 0) return false;
     bool ok = size == 0 || WriteAll(fd, data, size);
@@ -74,7 +107,6 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
         return false;
     }
     // The rename itself reaches the disk with the folder.
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (dir >= 0) {
         ::fsync(dir);

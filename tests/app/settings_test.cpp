@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cfloat>
 #include <climits>
@@ -14,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -214,6 +216,20 @@ TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFile) {
     EXPECT_FALSE(s.SaveConfig(Path()));
     EXPECT_TRUE(fs::is_directory(dir_ / "config.ini" / "inside"));
     EXPECT_FALSE(fs::exists(dir_ / "config.ini.tmp"));
+}
+
+TEST_F(SettingsFileTest, AFileTheUserProtectedIsNeitherReadNorReplaced) {
+    Write("autoplay=1000\r\n");
+    ASSERT_EQ(::chmod(Path().c_str(), 0444), 0);
+    ASSERT_TRUE(GiveToUnprivileged(dir_.string()) && GiveToUnprivileged(Path()));
+    EXPECT_EQ(InChildWithoutPrivileges([&] {
+                  tAppSettings s;
+                  const int loaded = s.LoadConfig(Path());
+                  const bool saved = s.SaveConfig(Path());
+                  return loaded == 0 && s.autoplay == 5000 && !saved ? 0 : 1;
+              }),
+              0);
+    EXPECT_EQ(Read(), "autoplay=1000\r\n");
 }
 
 TEST_F(SettingsFileTest, SaveReplacesTheOldFile) {

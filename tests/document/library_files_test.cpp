@@ -2,6 +2,8 @@
 // key by key, the archive's entries and the icon records come in the visit
 // order, "data.xml" is written the same whatever the locale, the export form
 // keeps shapes only, and every stored name belongs to one entry.
+#include <sys/stat.h>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 
 #include "document/working_file.h"
 #include "library_fixture.h"
+#include "platform/resources.h"
 
 namespace {
 
@@ -428,6 +431,31 @@ TEST_F(LibrarySaveTest, AFailedSaveSaysSoAndKeepsTheOldFile) {
     EXPECT_FALSE(SaveEffectsLibrary(*lib, "lib.eff", "eff"));
     EXPECT_EQ(messages_.shown.size(), 1u);
     EXPECT_EQ(Entry("lib.eff", "data.xml"), before);
+}
+
+TEST_F(LibrarySaveTest, ALibraryTheUserProtectedIsKept) {
+    tEffectslibraryPtr lib = Fixture();
+    ASSERT_TRUE(SaveEffectsLibrary(*lib, "lib.eff", "eff"));
+    std::vector<uint8_t> before;
+    ASSERT_TRUE(ReadFileBytes("lib.eff", before));
+    // The folder is the user's, so the rename would be allowed: only the file is protected.
+    ASSERT_EQ(::chmod("lib.eff", 0444), 0);
+    ASSERT_TRUE(GiveToUnprivileged(".") && GiveToUnprivileged("lib.eff"));
+    fire_->setname("Changed");
+
+    EXPECT_EQ(InChildWithoutPrivileges([&] {
+                  messages_.shown.clear();
+                  const bool saved = SaveEffectsLibrary(*lib, "lib.eff", "eff");
+                  return !saved && messages_.shown.size() == 1 &&
+                                 messages_.shown[0].text == "Could not save the effects library to \"lib.eff\"." &&
+                                 messages_.shown[0].caption == "Error"
+                             ? 0
+                             : 1;
+              }),
+              0);
+    std::vector<uint8_t> after;
+    ASSERT_TRUE(ReadFileBytes("lib.eff", after));
+    EXPECT_EQ(after, before);
 }
 
 }  // namespace

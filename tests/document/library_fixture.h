@@ -15,6 +15,7 @@
 #include "engine/error_image.h"
 #include "platform/files.h"
 #include "platform/zip_archive.h"
+#include "support/child_process.h"
 #include "support/temp_folder.h"
 #include "document_fixture.h"
 
@@ -109,6 +110,3 @@ protected:
     RecordingMessages messages_;
 };
 
-// Runs f in a child process without root's rights (root writes into read-only
-// folders) and returns what f returned, or -1 when the child did not finish.
-int InChildWithoutPrivileges(const std::function<int()>& f);

@@ -1,14 +1,20 @@
 // Atomic saves: the old file stays whole on failure, keeps its mode, and a link
-// keeps pointing at the file it names.
+// keeps pointing at the file it names; a protected file is kept, and what a
+// killed save left is cleared by the next save of that file.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
+#include "support/child_process.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -39,7 +45,9 @@ protected:
 };
 
 TEST_F(AtomicSave, KeepsTheModeOfTheFileItReplaces) {
-    for (mode_t mode : {0600, 0640, 0755, 0444}) {
+    std::vector<mode_t> modes = {0600, 0640, 0755};
+    if (::geteuid() == 0) modes.push_back(0444);  // only root may replace a file it cannot write
+    for (mode_t mode : modes) {
         SCOPED_TRACE(mode);
         fs::remove("config.ini");
         std::ofstream("config.ini") << "old";
@@ -100,6 +108,65 @@ TEST_F(AtomicSave, AFailedSaveLeavesNothingBehind) {
     EXPECT_FALSE(Save("config.ini", "x"));
     EXPECT_TRUE(fs::is_directory("config.ini"));
     EXPECT_EQ(Entries("."), 1);
+}
+
+TEST_F(AtomicSave, KeepsAFileTheUserMayNotWrite) {
+    // The folder is the user's, so only the file's own mode stands in the way.
+    ASSERT_TRUE(GiveToUnprivileged("."));
+    fs::create_symlink("protected.ini", "link.ini");
+    const struct {
+        const char* what;
+        const char* path;
+        const char* file;
+        mode_t mode;
+        bool saved;
+    } cases[] = {
+        {"a protected file", "protected.ini", "protected.ini", 0444, false},
+        {"a protected file through a link", "link.ini", "protected.ini", 0444, false},
+        {"a writable file", "open.ini", "open.ini", 0644, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(c.file) << "old";
+        ASSERT_EQ(::chmod(c.file, c.mode), 0);
+        ASSERT_TRUE(GiveToUnprivileged(c.file));
+        EXPECT_EQ(InChildWithoutPrivileges([&] { return Save(c.path, "new") ? 1 : 0; }), c.saved ? 1 : 0);
+        EXPECT_EQ(Read(c.file), c.saved ? "new" : "old");
+        EXPECT_EQ(Mode(c.file), c.mode);
+    }
+    EXPECT_EQ(Entries("."), 3) << "no temporary file is left";
+}
+
+TEST_F(AtomicSave, TheNextSaveRemovesWhatAKilledSaveOfThatFileLeft) {
+    std::ofstream("config.ini") << "old";
+    std::ofstream("other.ini") << "other";
+    // Saves stopped in the middle of writing: past the file size limit the
+    // process is killed, as a crash or a power cut would stop it.
+    const std::string big(64 * 1024, 'x');
+    for (const char* name : {"config.ini", "other.ini"}) {
+        const ChildOutcome killed = RunInChild([&] {
+            ::signal(SIGXFSZ, SIG_DFL);
+            const rlimit no_core{0, 0}, small{4096, 4096};
+            ::setrlimit(RLIMIT_CORE, &no_core);
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            return Save(name, big) ? 0 : 1;
+        });
+        ASSERT_EQ(killed.signal, SIGXFSZ) << name;
+    }
+    ASSERT_EQ(Entries("."), 4) << "each killed save left its temporary file";
+    // Files of the user's that only look like ours.
+    const char* const others[] = {"config.ini.bak", ".config.ini.swp", "config.ini.vetmp-Ab12Cd",
+                                  ".config.ini.vetmp-Ab12C", ".config.ini.vetmp-Ab12Cde"};
+    for (const char* name : others) std::ofstream(name) << "mine";
+    fs::create_directory(".config.ini.vetmp-Ab12Cd");
+
+    ASSERT_TRUE(Save("config.ini", "new"));
+    EXPECT_EQ(Read("config.ini"), "new");
+    EXPECT_EQ(Read("other.ini"), "other");
+    for (const char* name : others) EXPECT_EQ(Read(name), "mine") << name;
+    EXPECT_TRUE(fs::is_directory(".config.ini.vetmp-Ab12Cd"));
+    // config.ini, other.ini, other.ini's leftover, the look-alikes and the folder.
+    EXPECT_EQ(Entries("."), 3 + int(std::size(others)) + 1);
 }
 
 }  // namespace
