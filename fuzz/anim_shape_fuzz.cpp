@@ -6,7 +6,7 @@
 #include "fuzz_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = (EnterFuzzWorkingFolder(), true);
+    static const bool ready = (SetReaderLimits(), true);
     (void)ready;
     TAnimImagePtr shape = LoadAnimationShapeFile(InputAsFile(data, size), "FULLCOLOUR");
     if (!shape) return 0;

@@ -3,6 +3,7 @@
 // library that opened must save and open again with the same contents.
 #include <cstdlib>
 
+#include "document/library_files.h"
 #include "fuzz_files.h"
 
 namespace {
@@ -13,9 +14,16 @@ size_t Count(const tEffectslibrary& lib) {
 }
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    AbsoluteArtifactPaths(argc, argv);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = (EnterFuzzWorkingFolder(), true);
+    static const bool ready = (SetReaderLimits(), true);
     (void)ready;
+    // The working copy "tmp/working.eff" and the saved file are the process's own.
+    const InFuzzFolder inside;
     tEffectslibraryPtr lib = OpenEffectsLibrary(InputAsFile(data, size), nullptr, 1);
     if (!lib) return 0;
     if (!SaveEffectsLibrary(*lib, "again.eff", "eff")) std::abort();

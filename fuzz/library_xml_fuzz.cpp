@@ -3,10 +3,11 @@
 // small PNG. Nothing may crash; a failure always comes with its message.
 #include <cstdlib>
 
+#include "document/library_files.h"
 #include "fuzz_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = (EnterFuzzWorkingFolder(), true);
+    static const bool ready = (SetReaderLimits(), true);
     (void)ready;
     static const std::vector<uint8_t> png = [] {
         Pixmap p(4, 4);

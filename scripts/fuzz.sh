@@ -47,10 +47,13 @@ case "${1:-}" in
     folders=("${@:3}")
     if [ ${#folders[@]} -eq 0 ]; then
       mapfile -t folders < "$replay/fuzz/$target.corpus"
-      if [ -d "$fuzz/corpus/$target" ]; then folders+=("$fuzz/corpus/$target"); fi
+      # The inputs a long run kept, when it kept any.
+      if [ -n "$(ls -A "$fuzz/corpus/$target" 2>/dev/null)" ]; then folders+=("$fuzz/corpus/$target"); fi
     fi
+    # The replay fails on a path that names nothing, an empty folder or an
+    # input it cannot read, as valgrind does on a memory error.
     valgrind -q --error-exitcode=1 --leak-check=no "$replay/fuzz/$target" "${folders[@]}" 2>"$replay/$target.replay.log" \
-      || { grep -B2 -A20 "==[0-9]*==" "$replay/$target.replay.log" | head -60; exit 1; }
+      || { grep -E -B2 -A20 "==[0-9]+==|^replay: " "$replay/$target.replay.log" | head -60; exit 1; }
     echo "no errors (log: $replay/$target.replay.log)"
     ;;
   ""|-*)
