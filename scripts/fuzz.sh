@@ -10,6 +10,8 @@
 # adding the input to fuzz/corpus/TARGET/.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# shellcheck source=scripts/phases.sh
+. "$here/scripts/phases.sh"
 fuzz="$here/build-fuzz"
 replay="$here/build-replay"
 
@@ -35,10 +37,10 @@ case "${1:-}" in
     cat "$fuzz/fuzz/targets"
     ;;
   --corpus)
-    build_fuzz
-    build_replay
-    ctest --test-dir "$fuzz" --output-on-failure -j"$(nproc)" --no-tests=error
-    ctest --test-dir "$replay" --output-on-failure -j"$(nproc)" --no-tests=error
+    phase "build (fuzz, clang)" build_fuzz
+    phase "build (replay)" build_replay
+    phase "fuzz corpus (sanitizers)" ctest --test-dir "$fuzz" --output-on-failure -j"$(nproc)" --no-tests=error
+    phase "valgrind replay" ctest --test-dir "$replay" --output-on-failure -j"$(nproc)" --no-tests=error
     ;;
   --replay)
     target="${2:-}"

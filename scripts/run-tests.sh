@@ -1,28 +1,65 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer
 # and runs every test (display tests under one Xvfb), then every fuzz target over
-# its corpus (clang, build-fuzz/). Exits non-zero when anything fails.
+# its corpus (clang, build-fuzz/; valgrind, build-replay/). Exits non-zero when
+# anything fails, and ends with the time each phase took.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$here/scripts/install-deps.sh"
+# shellcheck source=scripts/phases.sh
+. "$here/scripts/phases.sh"
+VE_PHASE_TIMES="$(mktemp)"
+export VE_PHASE_TIMES  # scripts/fuzz.sh notes its phases there too
+trap 'print_phase_times "$SECONDS"; rm -f "$VE_PHASE_TIMES"' EXIT
+
 build="$here/build-tests"
 jobs="$(nproc)"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVE_SANITIZE=ON
-cmake --build "$build" -j"$jobs"
+xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24")
 export NO_AT_BRIDGE=1
-xvfb-run -a -s "-screen 0 1280x1024x24" glxinfo -B | grep -E "OpenGL renderer|OpenGL version" || true
-# LeakSanitizer's exit-time tracer can crash ("Tracer caught signal 11") in a
-# display test that passed, when many processes share few cores: a failed test
-# gets one more run, and the rerun is named so that a flaky test stays visible.
-if ! timeout 2400 xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir "$build" --output-on-failure --timeout 300 -j"$jobs" --no-tests=error; then
-  echo "run-tests: rerunning the failed tests once:" >&2
-  cat "$build/Testing/Temporary/LastTestsFailed.log" >&2 || true
-  timeout 1200 xvfb-run -a -s "-screen 0 1280x1024x24" \
-    ctest --test-dir "$build" --output-on-failure --timeout 300 -j"$jobs" --rerun-failed
-fi
+
+build_tests() {
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVE_SANITIZE=ON
+  cmake --build "$build" -j"$jobs"
+}
+
+# A failed test fails the run. One failure alone gets a second run:
+# LeakSanitizer's exit-time tracer can crash ("Tracer caught signal 11") after
+# a test passed, when many processes share few cores; the tests it hit are
+# named, and they must pass the second time.
+run_tests() {
+  "${xvfb[@]}" glxinfo -B | grep -E "OpenGL renderer|OpenGL version" || true
+  rm -f "$build/Testing/Temporary/LastTestsFailed.log" "$build/Testing/Temporary/LastTest.log"
+  local rc=0
+  timeout 2400 "${xvfb[@]}" ctest --test-dir "$build" --output-on-failure --timeout 300 -j"$jobs" \
+    --no-tests=error || rc=$?
+  [ "$rc" -eq 0 ] && return 0
+  local sorted
+  if [ "$rc" -eq 124 ] || ! sorted="$("$here/scripts/ctest-failures.sh" "$build")"; then
+    echo "run-tests: the tests did not finish (exit code $rc)" >&2
+    return 1
+  fi
+  if grep -q '^fail ' <<<"$sorted"; then
+    echo "run-tests: these tests failed:" >&2
+    sed -n 's/^fail /  /p' <<<"$sorted" >&2
+    if grep -q '^rerun ' <<<"$sorted"; then
+      echo "run-tests: and LeakSanitizer's tracer crashed after these passed:" >&2
+      sed -n 's/^rerun /  /p' <<<"$sorted" >&2
+    fi
+    return 1
+  fi
+  echo "run-tests: LeakSanitizer's tracer crashed after these tests passed; running them once more:" >&2
+  sed -n 's/^rerun /  /p' <<<"$sorted" >&2
+  if ! timeout 1200 "${xvfb[@]}" ctest --test-dir "$build" --output-on-failure --timeout 300 -j"$jobs" \
+    --rerun-failed; then
+    echo "run-tests: they failed again" >&2
+    return 1
+  fi
+}
+
+phase deps "$here/scripts/install-deps.sh"
+phase "build (sanitizers)" build_tests
+phase tests run_tests
 # The benchmarks must still build and run (one short pass; figures are not judged here).
-"$build/bench/ve_bench" --benchmark_min_time=0.01 --benchmark_filter='BM_RandomBetween' >/dev/null
+phase "benchmark smoke" "$build/bench/ve_bench" --benchmark_min_time=0.01 --benchmark_filter='BM_RandomBetween' >/dev/null
 # Each fuzz target over its corpus once, under the sanitizers and under
-# valgrind: deterministic, a few seconds.
+# valgrind: deterministic, a few seconds (it notes its own phases).
 "$here/scripts/fuzz.sh" --corpus
