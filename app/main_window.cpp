@@ -99,6 +99,8 @@ void MainWindow::loadsettings() {
     if (w.maximize) Maximize(true);
     if (w.centre) Centre(wxBOTH);
     if (w.minWidth > 0) SetMinSize(wxSize(w.minWidth, w.minHeight));
+    // The item shows the setting in force, also when it is the default.
+    file_menu_exampleeffects->Check(s.exampleLibraryStartup);
 
     if (!s.fromFile) {
         file_menu_importgreyscale->Check(true);
@@ -149,8 +151,6 @@ void MainWindow::loadsettings() {
     preview_menu_hidestatus->Check(s.hideStatus);
     preview_menu_sync->Check(s.syncRefreshRate);
     if (s.hideStatus) PreviewPane->statustimer.Stop();
-
-    file_menu_exampleeffects->Check(s.exampleLibraryStartup);
 
     propertygraph->ApplyZoomSetting(s.graphZoom);
     EffectsLibAttributesList->popmenu_hideunusedattributes->Check(s.hideUnusedAttributes);

@@ -135,7 +135,8 @@ struct StartupWindow {
 
 // What the main window applies at start-up. The defaults are the states the
 // frame is built with; without "config.ini" (fromFile false) only window,
-// importOption and the autoplay timer apply and the menus keep those states.
+// importOption, exampleLibraryStartup and the autoplay timer apply and the
+// other menus keep those states.
 struct StartupSettings {
     bool fromFile = false;
     StartupWindow window;

@@ -97,8 +97,9 @@ void ExpectMenuMatches(wxMenu* menu, std::span<const MenuRow> rows, const std::s
         EXPECT_EQ(item->GetHelp(), help) << at;
         EXPECT_EQ(item->GetKind(), row.kind == MenuRowKind::Check ? wxITEM_CHECK : wxITEM_NORMAL) << at;
         EXPECT_EQ(item->IsEnabled(), row.enabled) << at;
-        // Without "config.ini" the settings only add the greyscale import check.
-        const bool checked = row.checked || row.id == CmdId::ImportGreyscale;
+        // Without "config.ini" the settings only add the greyscale import
+        // check and the check of the example library, which loads by default.
+        const bool checked = row.checked || row.id == CmdId::ImportGreyscale || row.id == CmdId::ExampleLibrary;
         if (item->IsCheckable()) {
             EXPECT_EQ(item->IsChecked(), checked) << at;
         }
@@ -176,10 +177,13 @@ TEST_F(MainWindowGuiTest, ToolAndMenuItemReachTheSameHandlerOnce) {
         EXPECT_TRUE(win->ProcessCommand(c.id));
         EXPECT_EQ(trace, std::vector<std::string>{c.handler}) << "menu " << c.id;
     }
-    // Connected twice, run once.
+    // Connected twice, run once: the setting in force and its check flip once.
+    EXPECT_TRUE(win->file_menu_exampleeffects->IsChecked());
     trace.clear();
     win->ProcessCommand(CmdId::ExampleLibrary);
     EXPECT_EQ(trace, std::vector<std::string>{"onExampleLibrary"});
+    EXPECT_EQ(win->settings.examplelibrarystartup, 0);
+    EXPECT_FALSE(win->file_menu_exampleeffects->IsChecked());
 }
 
 // Sends an event of the row's kind from the row's id to the window.
