@@ -6,7 +6,7 @@ AttributesList::AttributesList(wxWindow* parent, wxWindowID id, EditorSession& s
     : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL),
       session(s),
       hideunusedattributes(hide) {
-    InsertColumn(0, "Attributes", wxLIST_FORMAT_LEFT, wxLIST_AUTOSIZE);
+    InsertColumn(0, "Attributes", wxLIST_FORMAT_LEFT, wxLIST_AUTOSIZE_USEHEADER);
     OnInit(icons);
 }
 
@@ -44,7 +44,7 @@ void AttributesList::fill(std::vector<AttributeListRow> newrows) {
         const long at = InsertItem(long(i), wxString::FromUTF8(rows[i].text), rows[i].icon);
         if (rows[i].emitter) SetItemBackgroundColour(at, *wxWHITE);
     }
-    SetColumnWidth(0, wxLIST_AUTOSIZE);
+    SetColumnWidth(0, wxLIST_AUTOSIZE_USEHEADER);
 }
 
 void AttributesList::addeffectattributestolist() {

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <wx/listctrl.h>
 #include <wx/splash.h>
 #include <wx/statusbr.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 #include <wx/wx.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -27,6 +29,7 @@
 #include "app/settings.h"
 #include "app/startup.h"
 #include "document/library_files.h"
+#include "editing/wx_attributes_list.h"
 #include "engine/engine_state.h"
 #include "engine/error_image.h"
 #include "engine/particle_manager.h"
@@ -418,6 +421,13 @@ TEST_F(StartupLibraryTest, ArgumentsOpenInTurnElseTheExampleLibrary) {
         EXPECT_EQ(win->GetTitle().utf8_string(), std::string("Vantorel Editor v1.34 - ") + c.title);
         EXPECT_EQ(win->ef ? win->ef->GetName() : "", c.selected);
         EXPECT_EQ(win->PreviewPane->effect != nullptr, *c.selected != 0) << "the first example plays";
+        // The attribute list's one column shows its whole header and every row's text.
+        PumpEvents();
+        const AttributesList* attributes = win->EffectsLibAttributesList;
+        int needed = attributes->GetTextExtent("Attributes").x;
+        for (long i = 0; i < attributes->GetItemCount(); ++i)
+            needed = std::max(needed, attributes->GetTextExtent(attributes->GetItemText(i)).x + 16);
+        EXPECT_GE(attributes->GetColumnWidth(0), needed + 8);
         if (splash) splash->Destroy();
         win->Close();
         EXPECT_EQ(Exits(), std::vector<int>{0});
