@@ -143,6 +143,12 @@ void EffectPreview::render() {
     damaged_ = false;
 
     GLMax2D().Flip(settings ? settings->syncrefreshrate : 0);
+    idle_due_ = true;
+}
+
+void EffectPreview::OnInternalIdle() {
+    GLCanvasTarget::OnInternalIdle();
+    idle_due_ = false;
 }
 
 bool EffectPreview::BeginDrawing() {
@@ -202,7 +208,11 @@ void EffectPreview::ontick(wxTimerEvent&) {
     // tick stays short, so the timer never keeps the toolkit from its
     // events). Otherwise, or while no paint can come, the updates go on here.
     if (Drawable() && FrameChanges()) {
-        Refresh(false);
+        // A frame drawn waits for the toolkit's idle time before the next is
+        // asked for: a pass longer than the tick would keep the timer and the
+        // paints due all the time, and what waits for idle time (calls queued
+        // for later, the layout of the lists) would never run.
+        if (!idle_due_) Refresh(false);
         return;
     }
     RunUpdates();

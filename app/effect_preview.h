@@ -85,6 +85,8 @@ public:
 
     // GraphicsTarget: the shared context on this canvas.
     bool MakeCurrent() override;
+    // The toolkit's idle time came: the timer may ask for the next frame.
+    void OnInternalIdle() override;
 
 private:
     void onCaptureLost(wxMouseCaptureLostEvent& event);
@@ -108,4 +110,5 @@ private:
     ShownFrame shown_;
     bool shown_valid_ = false;
     bool damaged_ = true;  // painted over, or asked to redraw
+    bool idle_due_ = false;  // a frame was drawn since the toolkit's last idle time
 };

@@ -8,6 +8,7 @@
 #include <wx/statusbr.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
+#include <wx/evtloop.h>
 #include <wx/wx.h>
 
 #include <memory>
@@ -48,6 +49,30 @@ protected:
         FinishLiveEdit(win->session, "Effect amount " + std::to_string(int(amount)));
     }
     static float Amount(const veEffect& e) { return e.amount_keys[0]->value; }
+    // The editor's own event loop for ms of real time, the preview playing
+    // on its 1 ms timer with the fake clock following the real one. Unlike
+    // the pumps, it gives the toolkit's idle time only when nothing else is due.
+    void RunEditorLoop(int ms) {
+        wxStopWatch watch;
+        const int64_t start = clock.Millisecs();
+        wxTimer realtime, stop;
+        realtime.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { clock.Set(start + watch.Time()); });
+        wxGUIEventLoop loop;
+        stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
+        realtime.Start(1);
+        stop.StartOnce(ms);
+        win->PreviewPane->timer.Start(1, wxTIMER_CONTINUOUS);
+        loop.Run();
+        win->PreviewPane->timer.Stop();
+    }
+    void ShowBusyFire();
+    // A real click at a point of the screen, answered inside the editor's loop.
+    void ClickAt(const wxPoint& screen) {
+        wxUIActionSimulator sim;
+        sim.MouseMove(screen);
+        sim.MouseClick();
+        RunEditorLoop(800);
+    }
     // A strip at the right end of a History row, clear of its text, in a
     // shot of the window.
     wxRect RowStrip(int row) const {
@@ -283,6 +308,77 @@ TEST_F(LibraryTreeGuiTest, ClickingTheHistoryTabPaintsItsRows) {
     if (page != list->GetBackgroundColour()) {
         EXPECT_GT(PixelsOff(image, below, page), 0);
     }
+}
+
+// A preview whose passes take longer than its 1 ms tick: two busy emitters
+// of Fire, shown and playing.
+void LibraryTreeGuiTest::ShowBusyFire() {
+    for (tEmitter* em : {f.flame.get(), f.smoke.get()}) {
+        em->Keys(kEmitterAmount)[0]->value = 800;
+        em->Keys(kEmitterSizex)[0]->value = 16;
+        em->Keys(kEmitterSizey)[0]->value = 16;
+    }
+    f.fire->compile_all();
+    Open();
+    win->SetSize(1100, 800);
+    win->Show();
+    ASSERT_TRUE(WaitShown(win, 800, 600));
+    Select(f.fire->node);
+    for (int i = 0; i < 20 && win->PreviewPane->pm->GetParticlesInUse() <= 500; ++i) RunEditorLoop(300);
+    ASSERT_GT(win->PreviewPane->pm->GetParticlesInUse(), 500) << "the preview is busy";
+}
+
+// The toolkit's idle time still comes while a busy preview plays: what waits
+// for it (calls queued for later, the layout of lists and columns) runs, and
+// the preview still draws.
+TEST_F(LibraryTreeGuiTest, IdleTimeComesWhileABusyPreviewPlays) {
+    if (!InPrivateDisplay()) return;
+    ShowBusyFire();
+    bool ran = false;
+    win->CallAfter([&ran] { ran = true; });
+    RunEditorLoop(1500);
+    EXPECT_TRUE(ran);
+    EXPECT_GT(win->PreviewPane->currentfps, 0);
+}
+
+// Edits on other pages refill the History list while it is hidden; the page
+// is then shown while a busy preview plays. The rows are drawn at once, and a
+// click below them puts nothing back (the list once drew no rows, yet a click
+// there chose one).
+TEST_F(LibraryTreeGuiTest, HistoryRowsShowWhileABusyPreviewPlays) {
+    if (!InPrivateDisplay()) return;
+    ShowBusyFire();
+    // The page was looked at before: it has its size and shows again without a new one.
+    win->propertiesNotebook->SetSelection(4);
+    PumpEvents(5);
+    for (int page : {1, 1, 0}) {
+        win->propertiesNotebook->SetSelection(size_t(page));
+        Edit(float(800 + Rows().size()));
+    }
+    ASSERT_EQ(Rows().size(), 4u);
+    RunEditorLoop(300);
+
+    wxAuiTabCtrl* tabs = nullptr;
+    int index = -1;
+    ASSERT_TRUE(win->propertiesNotebook->FindTab(win->historypanel, &tabs, &index));
+    const wxRect tab = tabs->GetPage(size_t(index)).rect;
+    ClickAt(tabs->ClientToScreen(tab.GetPosition() + wxPoint(tab.width / 2, tab.height / 2)));
+    ASSERT_EQ(win->propertiesNotebook->GetSelection(), 4);
+    // The screen as the loop left it: no pump has run since.
+    const wxImage image = SaveWindowShot(win, "history_busy_preview.png");
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(PixelsOff(image, RowStrip(3), *wxBLUE), 0) << "the current row is drawn";
+    EXPECT_EQ(PixelsOff(image, RowStrip(0), wxColour(245, 245, 245)), 0) << "an undo row is drawn";
+
+    const tEffectPtr current = win->rootef;
+    wxRect last;
+    ASSERT_TRUE(win->h_historylist->GetItemRect(3, last));
+    ClickAt(win->h_historylist->ClientToScreen(wxPoint(last.x + 40, last.GetBottom() + 3 * last.height)));
+    EXPECT_EQ(win->rootef, current) << "a click below the rows restores nothing";
+    EXPECT_FLOAT_EQ(Amount(*win->rootef), 803);
+    ClickAt(win->h_historylist->ClientToScreen(wxPoint(last.x + 40, last.y + last.height / 2 - 2 * last.height)));
+    EXPECT_NE(win->rootef, current) << "a click on a row restores its snapshot";
+    EXPECT_FLOAT_EQ(Amount(*win->rootef), 801);
 }
 
 TEST_F(LibraryTreeGuiTest, TheExampleLibraryShowsAndItsFirstEffectPlays) {
