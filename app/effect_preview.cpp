@@ -83,6 +83,12 @@ void EffectPreview::OnPaint(wxPaintEvent&) {
     // changed.
     wxPaintDC dc(this);
     damaged_ = true;
+    if (paused || stopdrawing) {
+        // Nothing moves, but a window closed over the canvas took its frame:
+        // the last one is drawn again, without running any update.
+        Redraw();
+        return;
+    }
     render();
 }
 
@@ -135,15 +141,18 @@ void EffectPreview::render() {
         currentfps = Stage.GetFps();
         return;
     }
-    if (!BeginDrawing()) return;
+    if (Redraw()) currentfps = Stage.GetFps();
+}
+
+bool EffectPreview::Redraw() {
+    if (!Drawable() || !BeginDrawing()) return false;
     DrawFrame();
-    currentfps = Stage.GetFps();
     shown_ = Showing();
     shown_valid_ = true;
     damaged_ = false;
-
     GLMax2D().Flip(settings ? settings->syncrefreshrate : 0);
     idle_due_ = true;
+    return true;
 }
 
 void EffectPreview::OnInternalIdle() {

@@ -97,6 +97,9 @@ private:
     bool BeginDrawing();
     // Background and particles into the back buffer.
     void DrawFrame();
+    // The frame as it stands drawn and swapped, no update run; false when
+    // there is nothing to draw on.
+    bool Redraw();
 
     // What a drawn pass showed, as far as it can differ from another pass.
     struct ShownFrame {

@@ -336,6 +336,34 @@ TEST_F(PreviewGuiTest, StopDrawingFreezesTheManagerAndPausedDrawsNothing) {
     EXPECT_EQ(preview_->presents, presents1);
 }
 
+// A window closed over a paused or stopped canvas took its frame: the paint
+// draws the last frame again and runs no update.
+TEST_F(PreviewGuiTest, PausedOrStoppedCanvasRepaintsItsLastFrameWithoutAnUpdate) {
+    Show();
+    const struct {
+        const char* what;
+        int* flag;
+    } cases[] = {{"paused", &preview_->paused}, {"stopped", &preview_->stopdrawing}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        preview_->clsred = 200;
+        preview_->render();
+        *c.flag = 1;
+        clock_.Advance(500);
+        const float t0 = preview_->pm->CURRENT_TIME;
+        const int presents = preview_->presents;
+        preview_->frame = Pixmap();
+        preview_->Refresh(false);
+        preview_->Update();
+        PumpEvents();
+        EXPECT_GT(preview_->presents, presents);
+        ASSERT_FALSE(preview_->frame.IsNull());
+        EXPECT_EQ(preview_->frame.ReadPixel(kW / 2, kH / 2) & 0xFFFFFF, 0xC80000u);
+        EXPECT_EQ(preview_->pm->CURRENT_TIME, t0) << "no update ran";
+        *c.flag = 0;
+    }
+}
+
 TEST_F(PreviewGuiTest, MouseMapsToEffectSpaceAndCaptures) {
     Show();
     preview_->pm->SetOrigin_Z(2);
