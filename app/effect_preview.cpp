@@ -4,6 +4,7 @@
 #include <wx/frame.h>
 #include <wx/statusbr.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/settings.h"
@@ -71,7 +72,7 @@ void EffectPreview::oninit() {
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &EffectPreview::onCaptureLost, this);
 
     statustimer.Start(kPreviewStatusInterval, wxTIMER_CONTINUOUS);
-    timer.Start(kPreviewTweenInterval, wxTIMER_CONTINUOUS);
+    timer.Start(redrawinterval_, wxTIMER_CONTINUOUS);
 }
 
 void EffectPreview::OnPaint(wxPaintEvent&) {
@@ -120,6 +121,30 @@ bool EffectPreview::FrameChanges() const {
     // Particles move between any two passes; without them only the rest counts.
     const ShownFrame now = Showing();
     return !shown_valid_ || now.particles || !(now == shown_);
+}
+
+PreviewActivity EffectPreview::Activity() const {
+    PreviewActivity a;
+    a.playing = pm->GetParticlesInUse() > 0 ||
+                std::any_of(pm->effects.begin(), pm->effects.end(), [](const auto& l) { return !l.empty(); });
+    a.paused = paused != 0;
+    a.stopped = stopdrawing != 0;
+    a.onscreen = Drawable();
+    return a;
+}
+
+void EffectPreview::SetRedrawInterval(int ms) {
+    redrawinterval_ = ms;
+    timer.Start(RedrawTimerInterval(Activity(), ms), wxTIMER_CONTINUOUS);
+}
+
+void EffectPreview::Wake() {
+    if (timer.IsRunning() && timer.GetInterval() != redrawinterval_) timer.Start(redrawinterval_, wxTIMER_CONTINUOUS);
+}
+
+void EffectPreview::Pace() {
+    const int interval = RedrawTimerInterval(Activity(), redrawinterval_);
+    if (timer.IsRunning() && timer.GetInterval() != interval) timer.Start(interval, wxTIMER_CONTINUOUS);
 }
 
 void EffectPreview::RunUpdates() {
@@ -209,10 +234,16 @@ void EffectPreview::Play(const std::shared_ptr<veEffect>& copy, float x, float y
     effect->SetX(x);
     effect->SetY(y);
     effect->Capture();
+    Wake();
 }
 
 void EffectPreview::ontick(wxTimerEvent&) {
     if (stopdrawing) return;
+    Tick();
+    Pace();
+}
+
+void EffectPreview::Tick() {
     // A picture that changes is drawn by the paint the repaint brings (the
     // tick stays short, so the timer never keeps the toolkit from its
     // events). Otherwise, or while no paint can come, the updates go on here.
@@ -239,7 +270,7 @@ void EffectPreview::onstatustick(wxTimerEvent&) {
     auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxFrame);
     if (!frame || !frame->GetStatusBar()) return;
     std::string text = PreviewStatusText(pm->GetParticlesInUse(), pm->GetParticlesUnUsed(), currentfps,
-                                         timer.GetInterval(), settings ? settings->autoplay : 0);
+                                         RedrawInterval(), settings ? settings->autoplay : 0);
     frame->SetStatusText(wxString::FromUTF8(text), 1);
 }
 
@@ -255,6 +286,7 @@ void EffectPreview::OnSize(wxSizeEvent& event) {
     ch = PixelHeight();
     pm->SetScreenSize(cw, ch);
     Refresh(false);
+    Wake();
     event.Skip();
 }
 

@@ -4,6 +4,7 @@
 // update periods have passed, the particle manager runs that many fixed
 // steps, and the particles are drawn tweened by the rest of a period. A tick
 // asks for a repaint when the picture changes and the paint runs the pass.
+// While nothing plays on screen the timer rests (RedrawTimerInterval).
 #include <wx/timer.h>
 
 #include <memory>
@@ -78,6 +79,17 @@ public:
     void RedrawNextPass() { damaged_ = true; }
     // True when the next pass would change what is on screen (paused: never).
     bool FrameChanges() const;
+
+    // The redraw interval chosen (render tweening on or off): the timer runs
+    // at it while an effect plays and rests otherwise. Setting it restarts
+    // the timer.
+    void SetRedrawInterval(int ms);
+    int RedrawInterval() const { return redrawinterval_; }
+    PreviewActivity Activity() const;
+    // Something may start to play or change the picture (a play, a selection,
+    // a resize, a menu choice): a resting timer runs at the chosen interval
+    // again until a tick finds nothing to draw. A stopped timer stays stopped.
+    void Wake();
     // The frame as the next pass would draw it (no updates run), left in the
     // back buffer unswapped and read back: the whole canvas as RGB, top row
     // first. Null while the canvas has no pixels or no context.
@@ -93,6 +105,8 @@ private:
     bool Drawable() const;
     // The fixed-rate updates due by the clock.
     void RunUpdates();
+    // A tick's work: a repaint asked for, or the updates run here.
+    void Tick();
     // Makes the canvas the renderer's target, one unit per pixel; false when it cannot.
     bool BeginDrawing();
     // Background and particles into the back buffer.
@@ -100,6 +114,8 @@ private:
     // The frame as it stands drawn and swapped, no update run; false when
     // there is nothing to draw on.
     bool Redraw();
+    // The running timer follows the preview's activity.
+    void Pace();
 
     // What a drawn pass showed, as far as it can differ from another pass.
     struct ShownFrame {
@@ -114,4 +130,5 @@ private:
     bool shown_valid_ = false;
     bool damaged_ = true;  // painted over, or asked to redraw
     bool idle_due_ = false;  // a frame was drawn since the toolkit's last idle time
+    int redrawinterval_ = kPreviewTweenInterval;
 };

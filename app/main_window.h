@@ -555,6 +555,11 @@ public:
     veEffect* PlayingCopy() override;
     void Play(const std::shared_ptr<veEffect>& copy, float x, float y) override;
 
+protected:
+    // A menu choice or tool click may change what the preview shows: its
+    // timer comes back to its interval first.
+    bool TryBefore(wxEvent& event) override;
+
 private:
     int autosaveinterval_ = 0;  // of the auto-save timer while a file dialog stops it
     bool ended_ = false;        // ShutDown ended the program

@@ -18,7 +18,7 @@ void MainWindow::onAnimationControls(wxCommandEvent&) {
     EffectPreview& preview = *PreviewPane;
 
     // The preview draws nothing while the dialog is open.
-    const int interval = preview.timer.GetInterval();
+    const int interval = preview.RedrawInterval();
     preview.timer.Stop();
     const int tween = preview.use_tween;
     preview.use_tween = 0;
@@ -56,7 +56,7 @@ void MainWindow::onAnimationControls(wxCommandEvent&) {
 
     if (effectslib) effectslib->ClearTextures();
     GLMax2D().SetGraphics(&preview);
-    preview.timer.Start(interval, wxTIMER_CONTINUOUS);
+    preview.SetRedrawInterval(interval);
     preview.use_tween = tween;
     preview.stopdrawing = 0;
     preview.cw = preview.PixelWidth();

@@ -10,6 +10,7 @@
 #include <wx/statbox.h>
 #include <wx/treectrl.h>
 
+#include "app/effect_preview.h"
 #include "app/event_table.h"
 #include "app/history_list.h"
 #include "app/main_window.h"
@@ -135,7 +136,10 @@ void MainWindow::onHistoryNewEffect(wxCommandEvent&) { ::onHistoryNewEffect(sess
 // Library tree
 
 void MainWindow::onTreeDeleteItem(wxTreeEvent&) {}
-void MainWindow::onTreeSelect(wxTreeEvent&) { ::onTreeSelect(session); }
+void MainWindow::onTreeSelect(wxTreeEvent&) {
+    PreviewPane->Wake();
+    ::onTreeSelect(session);
+}
 
 void MainWindow::onTreeRightClick(wxTreeEvent& event) {
     if (!event.GetItem().IsOk()) return;

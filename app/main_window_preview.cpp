@@ -29,7 +29,7 @@ bool MainWindow::MenuItemChecked(int id) const {
     return bar && bar->FindItem(id) && bar->IsChecked(id);
 }
 
-void MainWindow::SetRedrawInterval(int ms) { PreviewPane->timer.Start(ms, wxTIMER_CONTINUOUS); }
+void MainWindow::SetRedrawInterval(int ms) { PreviewPane->SetRedrawInterval(ms); }
 
 void MainWindow::RunStatusTimer(bool run) {
     if (run) {
@@ -97,6 +97,11 @@ void MainWindow::onInterpolatedMode(wxCommandEvent&) { ::onInterpolatedMode(prev
 
 // ---------------------------------------------------------------------------
 // Timers and window events
+
+bool MainWindow::TryBefore(wxEvent& event) {
+    if (event.GetEventType() == wxEVT_MENU && PreviewPane) PreviewPane->Wake();
+    return wxFrame::TryBefore(event);
+}
 
 void MainWindow::onIconize(wxIconizeEvent& event) {
     ::onIconize(previewMenu());

@@ -9,6 +9,23 @@
 inline constexpr int kPreviewTweenInterval = 1;     // ms between passes with render tweening
 inline constexpr int kPreviewPlainInterval = 30;    // ms between passes without it
 inline constexpr int kPreviewStatusInterval = 100;  // ms between status-bar refreshes
+inline constexpr int kPreviewRestInterval = 100;    // ms between passes while nothing plays (as often as the status bar)
+
+// What the pace of the redraw timer depends on.
+struct PreviewActivity {
+    bool playing = false;   // the manager runs an effect or holds particles
+    bool paused = false;
+    bool stopped = false;   // no passes at all (the animation dialog is open)
+    bool onscreen = false;  // the canvas has pixels on screen
+};
+
+// The redraw timer's interval: the one chosen (1 ms with render tweening, 30
+// without) while an effect plays on screen; otherwise a pass has nothing to
+// draw and the timer rests, never ticking faster than the chosen interval.
+inline int RedrawTimerInterval(const PreviewActivity& a, int chosen) {
+    const bool moving = a.playing && !a.paused && !a.stopped && a.onscreen;
+    return moving || chosen > kPreviewRestInterval ? chosen : kPreviewRestInterval;
+}
 
 struct PreviewState {
     explicit PreviewState(Clock& clock = SystemClock()) : Stage(clock) {}

@@ -61,7 +61,7 @@ protected:
         stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
         realtime.Start(1);
         stop.StartOnce(ms);
-        win->PreviewPane->timer.Start(1, wxTIMER_CONTINUOUS);
+        win->PreviewPane->SetRedrawInterval(1);
         loop.Run();
         win->PreviewPane->timer.Stop();
     }
@@ -267,7 +267,7 @@ TEST_F(LibraryTreeGuiTest, ClickingTheHistoryTabPaintsItsRows) {
     // The preview plays on its own timer, as in the editor.
     clock.Set(0);
     SetSystemClock(nullptr);
-    win->PreviewPane->timer.Start(1, wxTIMER_CONTINUOUS);
+    win->PreviewPane->SetRedrawInterval(1);
     PumpEvents(10);
 
     wxAuiTabCtrl* tabs = nullptr;

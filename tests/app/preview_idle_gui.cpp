@@ -5,16 +5,21 @@
 // brings the drawing back.
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/statusbr.h>
+#include <wx/treectrl.h>
 
 #include <functional>
 #include <memory>
 
 #include "app/effect_preview.h"
+#include "app/main_window.h"
+#include "app/menu_tables.h"
 #include "engine/engine_state.h"
 #include "engine/particle_manager.h"
 #include "platform/clock.h"
 #include "platform/gl_renderer.h"
 #include "support/fake_clock.h"
+#include "support/main_window_fixture.h"
 #include "support/wx_test.h"
 
 namespace {
@@ -229,6 +234,55 @@ TEST_F(PreviewIdleGuiTest, APausedPreviewDrawsNothingWhateverChanges) {
     preview_->paused = 0;
     EXPECT_EQ(Passes(2), 2);
     preview_->pm->ReleaseParticle(particle);
+}
+
+// In the editor the redraw timer rests while nothing plays on screen, and
+// comes back to its interval at the next play, selection, resize or menu
+// choice; the status bar goes on showing the interval chosen.
+class IdleEditorGuiTest : public LibraryWindowTest {
+protected:
+    IdleEditorGuiTest() : LibraryWindowTest("ve_idle") {}
+    // One tick of the redraw timer; its interval afterwards.
+    int Tick() {
+        wxTimerEvent tick(win->PreviewPane->timer);
+        win->PreviewPane->ProcessWindowEvent(tick);
+        return win->PreviewPane->timer.GetInterval();
+    }
+};
+
+TEST_F(IdleEditorGuiTest, TheTimerRestsUntilAPlayASelectionAResizeOrAMenuChoice) {
+    Open();
+    EffectPreview* p = win->PreviewPane;
+    // Nothing is selected: nothing plays.
+    p->SetRedrawInterval(kPreviewTweenInterval);
+    EXPECT_EQ(p->RedrawInterval(), kPreviewTweenInterval);
+    EXPECT_EQ(p->timer.GetInterval(), kPreviewRestInterval);
+    win->ProcessCommand(CmdId::BgWhite);
+    EXPECT_EQ(p->timer.GetInterval(), kPreviewTweenInterval) << "a menu choice";
+    EXPECT_EQ(Tick(), kPreviewRestInterval);
+    wxSizeEvent resized(p->GetSize());
+    p->ProcessWindowEvent(resized);
+    EXPECT_EQ(p->timer.GetInterval(), kPreviewTweenInterval) << "a resize";
+    EXPECT_EQ(Tick(), kPreviewRestInterval);
+    Select(f.fire->node);
+    EXPECT_EQ(p->timer.GetInterval(), kPreviewTweenInterval) << "a selection";
+    EXPECT_EQ(Tick(), kPreviewTweenInterval) << "Fire plays";
+
+    // Paused: the timer rests, the status bar still shows the interval chosen.
+    p->paused = 1;
+    EXPECT_EQ(Tick(), kPreviewRestInterval);
+    wxTimerEvent status(p->statustimer);
+    p->ProcessWindowEvent(status);
+    EXPECT_NE(win->GetStatusBar()->GetStatusText(1).Find("Interval: 1"), wxNOT_FOUND)
+        << win->GetStatusBar()->GetStatusText(1);
+    p->paused = 0;
+    p->restarteffect(0, 0);
+    EXPECT_EQ(p->timer.GetInterval(), kPreviewTweenInterval) << "a play";
+
+    // A stopped timer stays stopped (the animation dialog is open).
+    p->timer.Stop();
+    win->ProcessCommand(CmdId::BgBlack);
+    EXPECT_FALSE(p->timer.IsRunning());
 }
 
 }  // namespace

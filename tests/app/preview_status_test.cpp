@@ -1,4 +1,4 @@
-// The preview's status-bar text and the start-up argument filter.
+// The preview's status-bar text and redraw pace, and the start-up argument filter.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,6 +28,30 @@ TEST(PreviewStatusTest, Text) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(PreviewStatusText(c.inuse, c.unused, c.fps, c.interval, c.autoplay), c.text);
+}
+
+TEST(PreviewPaceTest, TheTimerRestsWhileNothingPlaysOnScreen) {
+    const PreviewActivity playing{true, false, false, true};
+    auto with = [&](auto change) {
+        PreviewActivity a = playing;
+        change(a);
+        return a;
+    };
+    const struct Case {
+        const char* what;
+        PreviewActivity activity;
+        int chosen, interval;
+    } cases[] = {
+        {"playing, tweened", playing, kPreviewTweenInterval, kPreviewTweenInterval},
+        {"playing, plain", playing, kPreviewPlainInterval, kPreviewPlainInterval},
+        {"nothing playing", with([](PreviewActivity& a) { a.playing = false; }), 1, kPreviewRestInterval},
+        {"paused", with([](PreviewActivity& a) { a.paused = true; }), 1, kPreviewRestInterval},
+        {"stopped", with([](PreviewActivity& a) { a.stopped = true; }), 30, kPreviewRestInterval},
+        {"off screen", with([](PreviewActivity& a) { a.onscreen = false; }), 1, kPreviewRestInterval},
+        // Resting never ticks faster than the interval chosen.
+        {"slow and idle", with([](PreviewActivity& a) { a.playing = false; }), 60000, 60000},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RedrawTimerInterval(c.activity, c.chosen), c.interval) << c.what;
 }
 
 TEST(StartupTest, LibraryArgumentsEndInLowerCaseEff) {

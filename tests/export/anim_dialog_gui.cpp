@@ -103,7 +103,7 @@ TEST_F(AnimDialogGuiTest, CtrlAOpensTheDialogPlaysAndClosingStoresTheSettings) {
     EffectPreview* preview = win_->PreviewPane;
     // The tests pump events themselves; a 1 ms redraw would keep every pump
     // busy. The command restarts the timer at the interval it had.
-    preview->timer.Start(60000);
+    preview->SetRedrawInterval(60000);
     preview->timer.Stop();
     preview->statustimer.Stop();
     win_->Raise();

@@ -59,7 +59,7 @@ void MainWindowTest::TearDown() {
 
 MainWindow* MainWindowTest::NewWindow() {
     win = new MainWindow(nullptr, wxID_ANY, wxEmptyString);
-    win->PreviewPane->timer.Start(60000);
+    win->PreviewPane->SetRedrawInterval(60000);
     return win;
 }
 
