@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <wx/aui/auibook.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/treectrl.h>
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr const char* kConfigFile = "config.ini";
+constexpr int kNotebookPageFrame = 1;  // pixels the notebook draws on each side of a page
 
 }  // namespace
 
@@ -55,6 +57,9 @@ void MainWindow::OnInit() {
     layoutEffecttab();
     layoutshapetab();
     layoutHistoryTab();
+    // The notebook's best size is its widest page's, without the frame it
+    // draws around the page: that page's controls were squeezed and clipped.
+    propertiesNotebook->SetMinSize(propertiesNotebook->GetBestSize() + wxSize(2 * kNotebookPageFrame, 0));
 
     CreateStatusBar(2, 0);
     Centre(wxBOTH);

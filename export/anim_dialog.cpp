@@ -177,8 +177,10 @@ void AnimDialogBase::BuildForm() {
     txt_height = Field(box, "128", 40, wxTE_PROCESS_ENTER);
     Labelled(box, row1, "Height", txt_height);
     btn_halfsize = new wxButton(box, wxID_ANY, "-", wxDefaultPosition, wxSize(18, 18), wxBU_EXACTFIT);
+    SetMinSizeFitting(*btn_halfsize, 18, 18);
     row1->Add(btn_halfsize, 0, wxALIGN_CENTER_VERTICAL);
     btn_doublesize = new wxButton(box, wxID_ANY, "+", wxDefaultPosition, wxSize(18, 18), wxBU_EXACTFIT);
+    SetMinSizeFitting(*btn_doublesize, 18, 18);
     row1->Add(btn_doublesize, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     txt_x = Field(box, "0", 40, wxTE_PROCESS_ENTER);
     Labelled(box, row1, "x", txt_x);

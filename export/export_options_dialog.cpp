@@ -45,6 +45,7 @@ ExportOptionsBase::ExportOptionsBase(wxWindow* parent, const wxString& title)
     auto* step = new wxBoxSizer(wxHORIZONTAL);
     spn_framestep = new wxSpinCtrl(this, wxID_ANY, "1", wxDefaultPosition, wxSize(60, -1), wxSP_ARROW_KEYS, 1,
                                    kMaxFrameStep, 1);
+    SetMinSizeFitting(*spn_framestep, 60, -1);
     step->Add(spn_framestep, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     m_staticText2 = new wxStaticText(this, wxID_ANY, "Frame Step");
     step->Add(m_staticText2, 0, wxALIGN_CENTER_VERTICAL);
@@ -56,6 +57,7 @@ ExportOptionsBase::ExportOptionsBase(wxWindow* parent, const wxString& title)
     sheet->Add(chk_specifycolumns, 0, wxALL, 4);
     spn_columns = new wxSpinCtrl(box, wxID_ANY, "4", wxDefaultPosition, wxSize(60, -1), wxSP_ARROW_KEYS, 1,
                                  kMaxSheetColumns, kDefaultSheetColumns);
+    SetMinSizeFitting(*spn_columns, 60, -1);
     spn_columns->Enable(false);
     sheet->Add(spn_columns, 0, wxALL, 4);
     main->Add(sheet, 0, wxEXPAND | wxALL, 4);

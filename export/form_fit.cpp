@@ -14,3 +14,8 @@ void SetSizerGrowing(wxWindow& window, wxSizer* sizer) {
         window.SetClientSize(std::max(client.x, least.x), std::max(client.y, least.y));
     window.Layout();
 }
+
+void SetMinSizeFitting(wxWindow& control, int width, int height) {
+    const wxSize best = control.GetBestSize();
+    control.SetMinSize(wxSize(std::max(width, best.x), std::max(height, best.y)));
+}
