@@ -102,59 +102,14 @@ tEmitterPtr CopyEditorEmitter(const tEmitter& emitter, veParticleManager* manage
 
 tEffectPtr CreateEditorEffect(veEmitter* parentEmitter) {
     auto e = std::make_shared<tEffect>();
-    e->setname("New Effect");
-    for (const auto& row : kEffectDefaultTests) e->AddKey(row.graph, 0, row.value);
-    if (parentEmitter) e->setparentEmitter(parentEmitter);
-    e->SetEllipseArc(360);
-    e->sethandlecenter(1);
+    SetUpNewEffect(*e, parentEmitter, StartKey::Editor);
     return e;
 }
 
 tEmitterPtr CreateEditorEmitter(veEffect* parentEffect) {
-    // The 32 stored graphs but emission angle and range, in the order they are added.
-    static constexpr struct {
-        EmitterGraph graph;
-        float value;
-    } kKeys[] = {
-        {kEmitterAmount, 1},
-        {kEmitterLife, 1000},
-        {kEmitterSizex, 200},
-        {kEmitterSizey, 200},
-        {kEmitterBaseSpeed, 0},
-        {kEmitterBaseSpin, 0},
-        {kEmitterBaseWeight, 0},
-        {kEmitterSplatter, 0},
-        {kEmitterVelVariation, 0},
-        {kEmitterLifeVariation, 0},
-        {kEmitterAmountVariation, 0},
-        {kEmitterSizexVariation, 0},
-        {kEmitterSizeyVariation, 0},
-        {kEmitterSpinVariation, 0},
-        {kEmitterDirectionVariation, 0},
-        {kEmitterWeightVariation, 0},
-        {kEmitterAlpha, 1},
-        {kEmitterR, 255},
-        {kEmitterG, 255},
-        {kEmitterB, 255},
-        {kEmitterScalex, 1},
-        {kEmitterScaley, 1},
-        {kEmitterSpin, 0},
-        {kEmitterVelocity, 0},
-        {kEmitterWeight, 0},
-        {kEmitterDirection, 0},
-        {kEmitterDirectionVariationOt, 0},
-        {kEmitterFramerate, 30},
-        {kEmitterStretch, 0},
-        {kEmitterGlobalVelocity, 1},
-    };
     auto e = std::make_shared<tEmitter>();
-    e->SetName("New Particle");
-    for (const auto& k : kKeys) e->AddKey(k.graph, 0, k.value);
-    e->setuseeffectemission(1);
-    e->SetBlendMode(4);  // light: additive
-    e->sethandlecenter(1);
+    SetUpNewEmitter(*e, parentEffect, StartKey::Editor);
     e->setimage(ErrorImage());
-    e->setparentEffect(parentEffect);
     return e;
 }
 

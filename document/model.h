@@ -177,15 +177,15 @@ public:
     virtual int splatterisDefault() const;
 };
 
-// The default tests as data: the graph each looks at, the value a new item
-// gets on it, and the test. The effect's rows are also the keys, in order,
-// that CreateEditorEffect gives a new effect.
+// The default tests as data: the graph each looks at and the test. The value
+// it compares with is the graph's start value (the graph table's `start`).
 template <class Item, class Graph>
 struct DefaultTest {
     const char* name;
     Graph graph;
-    float value;
     int (Item::*test)() const;
+
+    float value() const { return GraphInfoOf(graph).start; }
 };
 extern const std::array<DefaultTest<tEffect, EffectGraph>, 15> kEffectDefaultTests;
 extern const std::array<DefaultTest<tEmitter, EmitterGraph>, 29> kEmitterDefaultTests;

@@ -244,63 +244,32 @@ std::unique_ptr<veParticle> CopyParticle(const veParticle& p) {
     return c;
 }
 
+void SetUpNewEffect(veEffect& e, veEmitter* parentEmitter, StartKey least) {
+    e.setname("New Effect");
+    e.AddStartKeys(least);
+    if (parentEmitter) e.setparentEmitter(parentEmitter);
+    e.SetEllipseArc(360);
+    e.sethandlecenter(1);
+}
+
+void SetUpNewEmitter(veEmitter& e, veEffect* parentEffect, StartKey least) {
+    e.SetName("New Particle");
+    e.AddStartKeys(least);
+    e.setuseeffectemission(1);
+    e.SetBlendMode(4);  // light: additive
+    e.sethandlecenter(1);
+    e.setparentEffect(parentEffect);
+}
+
 veEffectPtr CreateDefaultEffect(veEmitter* parentEmitter) {
     auto e = std::make_shared<veEffect>();
-    e->setname("New Effect");
-    e->addamount(0, 1.0f);
-    e->addlife(0, 1.0f);
-    e->addsizex(0, 1.0f);
-    e->addsizey(0, 1.0f);
-    e->addvelocity(0, 1.0f);
-    e->addweight(0, 1.0f);
-    e->addspin(0, 1.0f);
-    e->addalpha(0, 1.0f);
-    e->addemissionangle(0, 0.0f);
-    e->addemissionrange(0, 0.0f);
-    e->addwidth(0, 1.0f);
-    e->addheight(0, 1.0f);
-    e->addangle(0, 0.0f);
-    if (parentEmitter) e->setparentEmitter(parentEmitter);
-    e->SetEllipseArc(360);
-    e->sethandlecenter(1);
+    SetUpNewEffect(*e, parentEmitter, StartKey::All);
     return e;
 }
 
 veEmitterPtr CreateDefaultEmitter(veEffect* parentEffect) {
     auto e = std::make_shared<veEmitter>();
-    e->SetName("New Particle");
-    e->addamount(0, 1);
-    e->addlife(0, 1000);
-    e->addsizex(0, 200);
-    e->addsizey(0, 200);
-    e->addalpha(0, 1);
-    e->addr(0, 255);
-    e->addg(0, 255);
-    e->addb(0, 255);
-    e->addscalex(0, 1);
-    e->addscaley(0, 1);
-    e->addframerate(0, 30);
-    e->addglobalvelocity(0, 1);
-    e->addbasespeed(0, 0);
-    e->addbasespin(0, 0);
-    e->addbaseweight(0, 0);
-    e->addvelvariation(0, 0);
-    e->addlifevariation(0, 0);
-    e->addamountvariation(0, 0);
-    e->addsizexvariation(0, 0);
-    e->addsizeyvariation(0, 0);
-    e->addspinvariation(0, 0);
-    e->adddirectionvariation(0, 0);
-    e->addweightvariation(0, 0);
-    e->addspin(0, 0);
-    e->addvelocity(0, 0);
-    e->addweight(0, 0);
-    e->adddirection(0, 0);
-    e->adddirectionvariationot(0, 0);
-    e->setuseeffectemission(1);
-    e->SetBlendMode(4);  // light
-    e->sethandlecenter(1);
-    e->setparentEffect(parentEffect);
+    SetUpNewEmitter(*e, parentEffect, StartKey::All);
     return e;
 }
 

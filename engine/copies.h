@@ -69,6 +69,11 @@ std::unique_ptr<veParticle> CopyParticle(const veParticle& particle);
 
 // --- defaults ------------------------------------------------------------------
 
+// What a new effect and a new emitter hold, given the start keys of the
+// graph table's rows at least `least` (All: the engine's defaults; Editor:
+// the editor's new items, which start with more keys).
+void SetUpNewEffect(veEffect& e, veEmitter* parentEmitter, StartKey least);
+void SetUpNewEmitter(veEmitter& e, veEffect* parentEffect, StartKey least);
 // "New Effect": one key at frame 0 on 13 graphs.
 veEffectPtr CreateDefaultEffect(veEmitter* parentEmitter);
 // "New Particle": one key at frame 0 on 28 graphs.

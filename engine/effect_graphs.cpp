@@ -25,6 +25,13 @@ veAttributeNodePtr veEffectGraphs::AddKey(EffectGraph g, float frame, float valu
     return AppendKey(Keys(g), frame, value);
 }
 
+void veEffectGraphs::AddStartKeys(StartKey least) {
+    for (int i = 0; i < kEffectGraphCount; ++i) {
+        const GraphInfo& info = EffectGraphInfo(EffectGraph(i));
+        if (info.startkey != StartKey::None && info.startkey >= least) AddKey(EffectGraph(i), 0, info.start);
+    }
+}
+
 float veEffectGraphs::InterpolateGraph(EffectGraph g, int age) const {
     const GraphInfo& info = EffectGraphInfo(g);
     const veAttributeList& keys = Keys(g);

@@ -32,6 +32,9 @@ public:
     const veEmitterArrayPtr& Table(EffectGraph g) const { return this->*kEffectGraphs[g].table; }
     void SetTable(EffectGraph g, veEmitterArrayPtr table) { this->*kEffectGraphs[g].table = std::move(table); }
     veAttributeNodePtr AddKey(EffectGraph g, float frame, float value);
+    // A key at frame 0 holding the row's start value on every graph whose row's
+    // startkey is at least `least` (All: the engine's default items; Editor: the editor's).
+    void AddStartKeys(StartKey least);
     float InterpolateGraph(EffectGraph g, int age) const;
     void CompileGraph(EffectGraph g);
     float GetGraph(EffectGraph g, int index) const;

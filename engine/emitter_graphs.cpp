@@ -63,6 +63,13 @@ veAttributeNodePtr veEmitterGraphs::AddKey(EmitterGraph g, float frame, float va
     return AppendKey(Keys(g), frame, value);
 }
 
+void veEmitterGraphs::AddStartKeys(StartKey least) {
+    for (int i = 0; i < kEmitterGraphCount; ++i) {
+        const GraphInfo& info = EmitterGraphInfo(EmitterGraph(i));
+        if (info.startkey != StartKey::None && info.startkey >= least) AddKey(EmitterGraph(i), 0, info.start);
+    }
+}
+
 veAttributeNodePtr veEmitterGraphs::addas(float frame, float value) { return AppendKey(as_keys, frame, value); }
 
 float veEmitterGraphs::InterpolateGraph(EmitterGraph g, int age, float lifetime) const {

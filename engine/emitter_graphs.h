@@ -56,6 +56,9 @@ public:
     const veEmitterArrayPtr& Table(EmitterGraph g) const { return this->*kEmitterGraphs[g].table; }
     void SetTable(EmitterGraph g, veEmitterArrayPtr table) { this->*kEmitterGraphs[g].table = std::move(table); }
     veAttributeNodePtr AddKey(EmitterGraph g, float frame, float value);
+    // A key at frame 0 holding the row's start value on every graph whose row's
+    // startkey is at least `least` (All: the engine's default items; Editor: the editor's).
+    void AddStartKeys(StartKey least);
     // Base graphs ignore the lifetime.
     float InterpolateGraph(EmitterGraph g, int age, float lifetime = 0) const;
     void CompileGraph(EmitterGraph g);

@@ -19,6 +19,15 @@ enum class GraphStep {
     OverLifetime,  // tables sampled every OverLifetimeLookupStep ms
 };
 
+// Which new items start with one key at frame 0 holding the row's `start`.
+// In this order: a maker of new items gives a graph its key when the row's
+// StartKey is at least the maker's (the engine is All, the editor Editor).
+enum class StartKey {
+    None,    // no new item: the graph starts empty
+    Editor,  // the editor's new items only
+    All,     // the engine's default items and the editor's new items
+};
+
 struct GraphInfo {
     const char* name;    // the graph's list name
     const char* method;  // suffix of its add, interpolate_, compile_ and get_ methods
@@ -30,6 +39,8 @@ struct GraphInfo {
     GraphStep step;
     float empty;       // value of the graph without keys
     bool linear_only;  // never curved nor clamped, and saved without curves
+    float start;       // value of a new item's key, which the editor's default tests compare with
+    StartKey startkey;
 
     GraphEval Eval() const { return {ymin, ymax, time == GraphTime::OverLifetime, linear_only}; }
 };
@@ -109,3 +120,5 @@ extern const std::array<EmitterGraph, kEmitterGraphCount> kEmitterCompileOrder;
 
 inline const GraphInfo& EffectGraphInfo(EffectGraph g) { return kEffectGraphs[g].info; }
 inline const GraphInfo& EmitterGraphInfo(EmitterGraph g) { return kEmitterGraphs[g].info; }
+inline const GraphInfo& GraphInfoOf(EffectGraph g) { return EffectGraphInfo(g); }
+inline const GraphInfo& GraphInfoOf(EmitterGraph g) { return EmitterGraphInfo(g); }

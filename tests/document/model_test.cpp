@@ -2,6 +2,7 @@
 // the root of an effect.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ void CheckDefaultTests(const Table& table, Make make) {
             const auto item = make();
             veAttributeList& keys = item->Keys(row.graph);
             keys.clear();
-            for (const auto& [frame, offset] : c.keys) item->AddKey(row.graph, frame, row.value + offset);
+            for (const auto& [frame, offset] : c.keys) item->AddKey(row.graph, frame, row.value() + offset);
             EXPECT_EQ(((*item).*row.test)(), c.expected);
             // Every other test still looks only at its own graph.
             for (const auto& other : table) {
@@ -57,7 +58,7 @@ TEST_F(DocumentTest, DefaultTestsOfEffectsAndEmitters) {
     // The values a new item gets, where they are not 0 or 1.
     auto value = [](const auto& table, const char* name) {
         for (const auto& row : table)
-            if (std::string(row.name) == name) return row.value;
+            if (std::string(row.name) == name) return row.value();
         return -1.0f;
     };
     EXPECT_EQ(value(kEmitterDefaultTests, "LifeisDefault"), 1000);
@@ -94,6 +95,30 @@ TEST_F(DocumentTest, NewItemsHaveTheirKeysAndSettings) {
     tEmitterPtr carrier = Emitter(*fx, "carrier");
     EXPECT_EQ(CreateEditorEffect(carrier.get())->parentEmitter, carrier.get());
     ResetErrorImage();
+}
+
+// The keys a new item starts with, by graph: (frame, value) of each graph's first key.
+template <class Graph, class Item>
+std::map<int, std::pair<float, float>> StartKeys(const Item& item, int graphs) {
+    std::map<int, std::pair<float, float>> out;
+    for (int g = 0; g < graphs; ++g) {
+        const veAttributeList& keys = item.Keys(Graph(g));
+        if (!keys.empty()) out[g] = {keys[0]->frame, keys[0]->value};
+    }
+    return out;
+}
+
+// The editor's new items hold the engine's default keys and a few of their own.
+TEST_F(DocumentTest, NewItemsHoldTheEngineDefaultKeysAndTheEditorsOwn) {
+    auto effect = StartKeys<EffectGraph>(*CreateDefaultEffect(nullptr), kEffectGraphCount);
+    effect[kEffectStretch] = {0, 1};
+    effect[kEffectGlobalz] = {0, 1};
+    EXPECT_EQ(StartKeys<EffectGraph>(*CreateEditorEffect(nullptr), kEffectGraphCount), effect);
+
+    auto emitter = StartKeys<EmitterGraph>(*CreateDefaultEmitter(nullptr), kEmitterGraphCount);
+    emitter[kEmitterSplatter] = {0, 0};
+    emitter[kEmitterStretch] = {0, 0};
+    EXPECT_EQ(StartKeys<EmitterGraph>(*CreateEditorEmitter(nullptr), kEmitterGraphCount), emitter);
 }
 
 // --- library operations ----------------------------------------------------------
