@@ -19,23 +19,6 @@ auto EmittersOf(Effect& effect) {
     return out;
 }
 
-// The analysis flags; bypass_lifevariaton stays as it is (nothing reads it).
-void CopyAnalysis(const veEmitter& from, veEmitter& to) {
-    to.bypass_weight = from.bypass_weight;
-    to.bypass_speed = from.bypass_speed;
-    to.bypass_spin = from.bypass_spin;
-    to.bypass_directionvariation = from.bypass_directionvariation;
-    to.bypass_colour = from.bypass_colour;
-    to.b_red = from.b_red;
-    to.b_green = from.b_green;
-    to.b_blue = from.b_blue;
-    to.bypass_scalex = from.bypass_scalex;
-    to.bypass_scaley = from.bypass_scaley;
-    to.bypass_framerate = from.bypass_framerate;
-    to.bypass_stretch = from.bypass_stretch;
-    to.bypass_splatter = from.bypass_splatter;
-}
-
 }  // namespace
 
 void CopyEffectSettings(const veEffect& from, veEffect& to) {
@@ -84,7 +67,7 @@ void CopyEmitterSettings(const veEmitter& from, veEmitter& to) {
     to.sethandlecenter(from.gethandlecenter());
     to.setonce(from.getonce());
     to.SetGroupParticles(from.getgroupparticles());
-    CopyAnalysis(from, to);
+    to.CopyAnalysis(from, veEmitterGraphs::Life::Keep);
 }
 
 void CopyEffectKeys(const veEffect& from, veEffect& to) {

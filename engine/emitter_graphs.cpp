@@ -28,35 +28,30 @@ void CopyGraphs(veEmitterGraphs& to, const veEmitterGraphs& from) {
     to.c_as = from.c_as;
 }
 
-void CopyBypass(veEmitterGraphs& to, const veEmitterGraphs& from) {
-    to.bypass_weight = from.bypass_weight;
-    to.bypass_speed = from.bypass_speed;
-    to.bypass_spin = from.bypass_spin;
-    to.bypass_directionvariation = from.bypass_directionvariation;
-    to.bypass_colour = from.bypass_colour;
-    to.b_red = from.b_red;
-    to.b_green = from.b_green;
-    to.b_blue = from.b_blue;
-    to.bypass_scalex = from.bypass_scalex;
-    to.bypass_scaley = from.bypass_scaley;
-    to.bypass_lifevariaton = from.bypass_lifevariaton;
-    to.bypass_framerate = from.bypass_framerate;
-    to.bypass_stretch = from.bypass_stretch;
-    to.bypass_splatter = from.bypass_splatter;
-}
 }  // namespace
 
 veEmitterGraphs::veEmitterGraphs(const veEmitterGraphs& other) : veEntity(other) {
     CopyGraphs(*this, other);
-    CopyBypass(*this, other);
+    CopyAnalysis(other, Life::Copy);
 }
 
 veEmitterGraphs& veEmitterGraphs::operator=(const veEmitterGraphs& other) {
     if (this == &other) return *this;
     veEntity::operator=(other);
     CopyGraphs(*this, other);
-    CopyBypass(*this, other);
+    CopyAnalysis(other, Life::Copy);
     return *this;
+}
+
+void veEmitterGraphs::CopyAnalysis(const veEmitterGraphs& from, Life life) {
+    using G = veEmitterGraphs;
+    static constexpr int G::*kFlags[] = {
+        &G::bypass_weight, &G::bypass_speed,     &G::bypass_spin,    &G::bypass_directionvariation, &G::bypass_colour,
+        &G::b_red,         &G::b_green,          &G::b_blue,         &G::bypass_scalex,             &G::bypass_scaley,
+        &G::bypass_framerate, &G::bypass_stretch, &G::bypass_splatter,
+    };
+    for (int G::*flag : kFlags) this->*flag = from.*flag;
+    if (life == Life::Copy) bypass_lifevariaton = from.bypass_lifevariaton;
 }
 
 veAttributeNodePtr veEmitterGraphs::AddKey(EmitterGraph g, float frame, float value) {

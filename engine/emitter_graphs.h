@@ -248,6 +248,11 @@ public:
     void Compile_Quick();
     void Analyse_Emitter();
     void ResetByPassers();
+    // Takes what `from`'s Analyse_Emitter found (the bypass flags and the
+    // age-0 colour). The engine's and the editor's copies keep their own
+    // bypass_lifevariaton (nothing reads it): only `Life::Copy` takes it.
+    enum class Life { Keep, Copy };
+    void CopyAnalysis(const veEmitterGraphs& from, Life life);
     // The longest life (ms) a particle of this emitter can have, from the
     // emitter's life tables and its effect's life factor.
     float getlongestlife() const;

@@ -181,6 +181,31 @@ TEST_F(EmitterGraphsTest, AnalyseEmitterSetsTheBypassFlags) {
     }
 }
 
+// A copy of the graphs takes the whole analysis, the life variation flag too
+// (the engine's and the editor's copies leave that one out).
+TEST_F(EmitterGraphsTest, ACopyOfTheGraphsTakesTheWholeAnalysis) {
+    const Flags all{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    emitter.bypass_lifevariaton = emitter.bypass_stretch = emitter.bypass_framerate = emitter.bypass_splatter = 1;
+    emitter.bypass_weight = emitter.bypass_speed = emitter.bypass_spin = emitter.bypass_directionvariation = 1;
+    emitter.bypass_colour = emitter.bypass_scalex = emitter.bypass_scaley = 1;
+    emitter.b_red = 10;
+    emitter.b_green = 20;
+    emitter.b_blue = 30;
+    ASSERT_EQ(Describe(Read(emitter)), Describe(all));
+
+    auto expect_all = [&](const veEmitterGraphs& copy, const char* how) {
+        SCOPED_TRACE(how);
+        EXPECT_EQ(Describe(Read(copy)), Describe(all));
+        EXPECT_EQ(copy.b_red, 10);
+        EXPECT_EQ(copy.b_green, 20);
+        EXPECT_EQ(copy.b_blue, 30);
+    };
+    expect_all(veEmitterGraphs(emitter), "constructed");
+    veEmitterGraphs assigned;
+    assigned = emitter;
+    expect_all(assigned, "assigned");
+}
+
 TEST_F(EmitterGraphsTest, ColourBypassKeepsTheColourAtAgeZero) {
     Busy(emitter);
     emitter.r_keys.clear();
