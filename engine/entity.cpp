@@ -161,15 +161,12 @@ void veEntity::UpdateParentBoundingBox() {
     // Each parent up to the root grows to take in its child's box.
     // The child's box is read before the parent's is written (they are never
     // the same entity), so nothing is read twice.
-    // Read side by side, not as one wide load: the sides were just stored one
-    // by one, and a wide load would wait for those stores to complete.
-    __m128 box = _mm_movelh_ps(_mm_unpacklo_ps(_mm_load_ss(&AABB_xmin), _mm_load_ss(&AABB_ymin)),
-                               _mm_unpacklo_ps(_mm_load_ss(&AABB_xmax), _mm_load_ss(&AABB_ymax)));
+    Box4 box = GatherBox4(AABB_xmin, AABB_ymin, AABB_xmax, AABB_ymax);
     for (veEntity* c = this; c->parent; c = c->parent) {
         veEntity& p = *c->parent;
         const float dx = c->wx - p.wx, dy = c->wy - p.wy;
-        box = GrowParentBox(box, _mm_setr_ps(dx, dy, dx, dy), _mm_loadu_ps(&p.AABB_xmin));
-        _mm_storeu_ps(&p.AABB_xmin, box);
+        box = GrowParentBox(box, Box4Of(dx, dy, dx, dy), LoadBox4(&p.AABB_xmin));
+        StoreBox4(&p.AABB_xmin, box);
     }
 }
 

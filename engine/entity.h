@@ -10,8 +10,7 @@
 #include <memory>
 #include <string>
 
-#include <xmmintrin.h>
-
+#include "engine/simd.h"
 #include "engine/engine_state.h"
 #include "engine/vemath.h"
 
@@ -281,7 +280,7 @@ protected:
     // The entity's own box from its shape box, scale and zoom (the first half
     // of UpdateBoundingBox), handed back as (xmin, ymin, xmax, ymax); defined
     // in entity_steps.h.
-    inline __m128 SetOwnBox();
+    inline Box4 SetOwnBox();
     // The entity's own radius as drawn (the first half of UpdateEntityRadius),
     // from its shape's sides (none: no shape).
     inline void SetOwnRadius();

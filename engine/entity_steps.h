@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include <xmmintrin.h>
-
 #include "engine/entity.h"
 #include "engine/shapes.h"
 
@@ -43,13 +41,19 @@ static_assert(offsetof(veEntity, AABB_ymin) == offsetof(veEntity, AABB_xmin) + 4
 // One load for each run of fields: gathering the floats one by one, the
 // compiler reads 16 bytes around each of them, across fields an update stored
 // a moment before (the captured old values), and waits for those stores.
-inline __m128 veEntity::SetOwnBox() {
+inline Box4 veEntity::SetOwnBox() {
+#if VE_SSE2
     const __m128 sides = _mm_loadu_ps(&AABB_MaxWidth);  // max w, max h, min w, min h
     const __m128 scale = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&scalex));
     __m128 box = _mm_mul_ps(_mm_shuffle_ps(sides, sides, _MM_SHUFFLE(1, 0, 3, 2)), _mm_movelh_ps(scale, scale));
     if (NotOne(z)) box = _mm_mul_ps(box, _mm_set1_ps(z));
-    _mm_storeu_ps(&Collision_xmin, box);
-    _mm_storeu_ps(&AABB_xmin, box);
+#else
+    Box4 box = {{AABB_MinWidth * scalex, AABB_MinHeight * scaley, AABB_MaxWidth * scalex, AABB_MaxHeight * scaley}};
+    if (NotOne(z))
+        for (float& side : box.v) side *= z;
+#endif
+    StoreBox4(&Collision_xmin, box);
+    StoreBox4(&AABB_xmin, box);
     return box;
 }
 
@@ -59,10 +63,19 @@ inline __m128 veEntity::SetOwnBox() {
 // grown box, the box of the next step: parent + min(0, d + box - parent) for
 // the minima and max(...) for the maxima, 0 for NaN as std::min and std::max
 // give it.
-inline __m128 GrowParentBox(__m128 box, __m128 d, __m128 parent) {
+inline Box4 GrowParentBox(Box4 box, Box4 d, Box4 parent) {
+#if VE_SSE2
     const __m128 zero = _mm_setzero_ps();
     const __m128 t = _mm_sub_ps(_mm_add_ps(d, box), parent);
     return _mm_add_ps(parent, _mm_shuffle_ps(_mm_min_ps(t, zero), _mm_max_ps(t, zero), _MM_SHUFFLE(3, 2, 1, 0)));
+#else
+    Box4 grown;
+    for (int i = 0; i < 4; ++i) {
+        const float t = d.v[i] + box.v[i] - parent.v[i];
+        grown.v[i] = parent.v[i] + (i < 2 ? SseMin(t, 0.0f) : SseMax(t, 0.0f));
+    }
+    return grown;
+#endif
 }
 
 // World position through the parent: a relative entity takes the parent's zoom

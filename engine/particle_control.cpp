@@ -10,9 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include <emmintrin.h>
-#include <xmmintrin.h>
-
 #include "engine/entity_steps.h"
 #include "engine/effect.h"
 #include "engine/emitter.h"
@@ -271,12 +268,12 @@ public:
     // leaves it so for the same input, so once the emitter's box stops
     // changing and every box above took the last steps unchanged, the climb
     // stops at the emitter.
-    void GrowBoxes(float wx, float wy, __m128 box) {
+    void GrowBoxes(float wx, float wy, Box4 box) {
         const float dx = wx - wx_, dy = wy - wy_;
-        if (GrowBox(box, _mm_setr_ps(dx, dy, dx, dy), box_[0]) && settled_) return;
+        if (GrowBox(box, Box4Of(dx, dy, dx, dy), box_[0]) && settled_) return;
         bool settled = true;
         for (int l = 1; l < n_; ++l)
-            settled = GrowBox(box, _mm_setr_ps(dx_[l - 1], dy_[l - 1], dx_[l - 1], dy_[l - 1]), box_[l]) && settled;
+            settled = GrowBox(box, Box4Of(dx_[l - 1], dy_[l - 1], dx_[l - 1], dy_[l - 1]), box_[l]) && settled;
         settled_ = settled;
     }
     // A particle of root `root`, alpha `alpha` and radius `image_radius` at (wx, wy).
@@ -296,10 +293,15 @@ public:
             // (ax, ay, 0, 0) at once, then far = ax > ay ? ax : ay and
             // near = ay < ax ? ay : ax, without a branch the data decides
             // (NaN fails below).
+#if VE_SSE2
             const __m128 a = _mm_and_ps(_mm_sub_ps(_mm_load_ps(rootw_), _mm_setr_ps(wx, wy, 0, 0)),
                                         _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)));
             const __m128 b = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 2, 0, 1));
             const float far = _mm_cvtss_f32(_mm_max_ss(a, b)), near = _mm_cvtss_f32(_mm_min_ss(b, a));
+#else
+            const float ax = std::fabs(rootw_[0] - wx), ay = std::fabs(rootw_[1] - wy);
+            const float far = SseMax(ax, ay), near = SseMin(ay, ax);
+#endif
             if (far + 0.4143f * near + std::fabs(image_radius) < inner_radius_) return;
         }
         const double dx = rootwxd_ - wx, dy = rootwyd_ - wy;
@@ -318,12 +320,11 @@ public:
 private:
     // GrowParentBox on a kept box: `box` becomes the parent's grown box; true
     // when that left the parent's box as it was, bit for bit.
-    static bool GrowBox(__m128& box, __m128 d, float* parent) {
-        const __m128 old = _mm_load_ps(parent);
+    static bool GrowBox(Box4& box, Box4 d, float* parent) {
+        const Box4 old = LoadAlignedBox4(parent);
         box = GrowParentBox(box, d, old);
-        _mm_store_ps(parent, box);
-        const __m128i same = _mm_cmpeq_epi32(_mm_castps_si128(box), _mm_castps_si128(old));
-        return _mm_movemask_epi8(same) == 0xFFFF;
+        StoreAlignedBox4(parent, box);
+        return SameBits(box, old);
     }
 
     veEntity* chain_[kMaxDepth] = {};
@@ -390,7 +391,7 @@ void veParticle::UpdateInWalk(const ParticleWalk& w) {
     // The growth takes the values just worked out as they are, not read back.
     const float placex = wx, placey = wy;
     if (AABB_Calculate) {
-        const __m128 box = SetOwnBox();
+        const Box4 box = SetOwnBox();
         if (!haschildren_) bounds.GrowBoxes(placex, placey, box);
     }
     if (Radius_Calculate) {

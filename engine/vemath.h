@@ -4,9 +4,8 @@
 // Angles are degrees; direction 0 points up (negative y) and grows clockwise.
 #include <climits>
 #include <cmath>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+
+#include "engine/simd.h"
 
 // Sine and cosine of degrees, in double like every trigonometric call of the engine.
 double SinDeg(double degrees);
@@ -78,7 +77,7 @@ inline float Lerp(float a, float b, float t) { return (b - a) * t + a; }
 // float -> int truncating toward zero, saturated at the int range; NaN gives 0.
 // Inline: particle control, spawning and drawing convert with it per particle.
 inline int SaturateToInt(double x) {
-#ifdef __SSE2__
+#if VE_SSE2
     // The processor's truncation gives INT_MIN for anything it cannot hold
     // (NaN too): any other result is the value.
     const int t = _mm_cvttsd_si32(_mm_set_sd(x));
@@ -92,7 +91,7 @@ inline int SaturateToInt(double x) {
 // The same for a float, without its widening: a float the processor cannot
 // truncate into an int is beyond the int range or NaN as its double is.
 inline int SaturateToInt(float x) {
-#ifdef __SSE2__
+#if VE_SSE2
     const int t = _mm_cvttss_si32(_mm_set_ss(x));
     if (t != INT_MIN) [[likely]] return t;
 #endif

@@ -60,6 +60,15 @@ phase "build (sanitizers)" build_tests
 phase tests run_tests
 # The benchmarks must still build and run (one short pass; figures are not judged here).
 phase "benchmark smoke" "$build/bench/ve_bench" --benchmark_min_time=0.01 --benchmark_filter='BM_RandomBetween' >/dev/null
+# The engine's tests once more with its portable form in place of SSE
+# (VE_PORTABLE_SIMD): the same results, golden hashes included.
+portable_engine_tests() {
+  cmake -S "$here" -B "$here/build-portable" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVE_PORTABLE_SIMD=ON \
+    -DVE_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$here/build-portable" -j"$jobs" --target engine_tests
+  "$here/build-portable/tests/engine_tests" --gtest_brief=1
+}
+phase "engine tests (portable)" portable_engine_tests
 # Each fuzz target over its corpus once, under the sanitizers and under
 # valgrind: deterministic, a few seconds (it notes its own phases).
 "$here/scripts/fuzz.sh" --corpus

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -48,6 +50,58 @@ TEST(EntityBitTest, ZeroAndOneTestsAgreeWithFloatCompares) {
     for (const float v : values) {
         EXPECT_EQ(NonZero(v), v != 0) << v;
         EXPECT_EQ(NotOne(v), v != 1) << v;
+    }
+}
+
+std::uint32_t Bits(float v) {
+    std::uint32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+// The bounds' four-float steps, in the form this build took (SSE, or one
+// float at a time with VE_PORTABLE_SIMD, which CI also runs): min and max as
+// SSE gives them, so that a NaN side grows nothing.
+TEST(EntityBitTest, BoxStepsTakeSseMinAndMax) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct MinMaxCase {
+        float a, b, min, max;
+    };
+    const MinMaxCase minmax[] = {
+        {1, 2, 1, 2},    {2, 1, 1, 2},
+        {nan, 1, 1, 1},  {1, nan, nan, nan},  // a NaN: the second
+        {-0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, -0.0f, -0.0f, -0.0f},  // both zero: the second
+    };
+    for (const MinMaxCase& c : minmax) {
+        SCOPED_TRACE(testing::Message() << c.a << ", " << c.b);
+        EXPECT_EQ(Bits(SseMin(c.a, c.b)), Bits(c.min));
+        EXPECT_EQ(Bits(SseMax(c.a, c.b)), Bits(c.max));
+#if VE_SSE2
+        EXPECT_EQ(Bits(_mm_cvtss_f32(_mm_min_ss(_mm_set_ss(c.a), _mm_set_ss(c.b)))), Bits(c.min));
+        EXPECT_EQ(Bits(_mm_cvtss_f32(_mm_max_ss(_mm_set_ss(c.a), _mm_set_ss(c.b)))), Bits(c.max));
+#endif
+    }
+
+    struct GrowCase {
+        const char* what;
+        float child[4];
+        float grown[4];
+    };
+    const float parent[4] = {-10, -10, 10, 10};
+    const GrowCase grows[] = {
+        {"inside", {-1, -1, 1, 1}, {-10, -10, 10, 10}},
+        {"beyond", {-20, -5, 30, 5}, {-20, -10, 30, 10}},
+        {"NaN sides", {nan, nan, nan, nan}, {-10, -10, 10, 10}},
+        {"infinite sides", {-inf, -1, inf, 1}, {-inf, -10, inf, 10}},
+    };
+    for (const GrowCase& c : grows) {
+        SCOPED_TRACE(c.what);
+        const Box4 old = LoadBox4(parent);
+        const Box4 grown = GrowParentBox(LoadBox4(c.child), Box4Of(0, 0, 0, 0), old);
+        float out[4];
+        StoreBox4(out, grown);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(Bits(out[i]), Bits(c.grown[i])) << "side " << i;
+        EXPECT_EQ(SameBits(grown, old), std::memcmp(c.grown, parent, sizeof parent) == 0);
     }
 }
 
