@@ -196,12 +196,12 @@ void EffectPreview::DrawFrame() {
     r.SetClsColor(clsred, clsgreen, clsblue);
     r.Cls();
     if (usechecker && CheckerImage()) {
-        r.SetBlend(2);
+        r.SetBlend(BlendMode::Solid);
         r.SetColor(255, 255, 255);
         r.TileImage(*CheckerImage(), 0, 0, 0);
     }
     if (UsePicture && BackgroundPicture) {
-        r.SetBlend(2);
+        r.SetBlend(BlendMode::Solid);
         r.SetColor(255, 255, 255);
         r.TileImage(*BackgroundPicture, 0, 0, 0);
     }
@@ -213,7 +213,7 @@ Pixmap EffectPreview::GrabFrame() {
     // is undefined once it was swapped.
     if (cw <= 0 || ch <= 0 || !BeginDrawing()) return {};
     DrawFrame();
-    GLMax2D().SetBlend(2);
+    GLMax2D().SetBlend(BlendMode::Solid);
     Pixmap frame = GLMax2D().GrabPixmap(0, 0, cw, ch).Convert(PixelFormat::RGB8);
     // The back buffer now holds a frame that was never shown.
     RedrawNextPass();

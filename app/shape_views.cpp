@@ -252,7 +252,7 @@ void ShapePropertiesPreview::render() {
     // The main preview's drawing state is its own: it is put back afterwards.
     const RendererDrawState saved = RendererDrawState::Save(r);
     r.SetClsColor(clsred, clsgreen, clsblue);
-    r.SetBlend(3);
+    r.SetBlend(BlendMode::Alpha);
     r.Cls();
     r.SetAlpha(1);
     r.SetRotation(0);

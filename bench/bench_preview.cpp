@@ -75,7 +75,8 @@ struct PreviewRig {
         // Passes are run by the benchmark, not by the canvas's own timers.
         preview->timer.Stop();
         preview->statustimer.Stop();
-        bench::SteadyLook look{{Dot(0xFFC040), Dot(0x40A0FF), Dot(0xFFFFFF)}, 8, {3, 3, 4}};
+        bench::SteadyLook look{
+            {Dot(0xFFC040), Dot(0x40A0FF), Dot(0xFFFFFF)}, 8, {BlendMode::Alpha, BlendMode::Alpha, BlendMode::Light}};
         preview->effect = bench::StartSteadyEffect(*preview->pm, kAlive, look);
         preview->Stage.Create(30);
         virtual_ms = double(clock.Millisecs());

@@ -34,7 +34,7 @@ inline TAnimImagePtr BareShape(int w, int h) {
 struct SteadyLook {
     std::vector<TAnimImagePtr> shapes;
     float size = 0;
-    std::vector<int> blendmodes;  // per emitter; empty keeps the default
+    std::vector<BlendMode> blendmodes;  // per emitter; empty keeps the default
 };
 
 // Builds the effect on `pm` (already created) so that `alive` particles are in

@@ -22,9 +22,6 @@ constexpr C kPageControls[] = {
 
 constexpr C kHandleControls[] = {C::HandleXLabel, C::HandleX, C::HandleYLabel, C::HandleY};
 
-constexpr int kLightBlend = 4;
-constexpr int kAlphaBlend = 3;
-
 const char* TrueFalse(int flag) { return flag ? "true" : "false"; }
 
 // The shape's name without its file extension (a dot in a folder name is not one).
@@ -83,8 +80,8 @@ ParticleTabView FillParticleTab(const veEmitter& em) {
     v[C::RandomStartFrame].checked = em.getrandomstartframe() != 0;
     if (em.getanimationdirection() == 1) v[C::ReverseAnimation].checked = false;
     if (em.getanimationdirection() == -1) v[C::ReverseAnimation].checked = true;
-    if (em.GetBlendMode() == kLightBlend) v[C::Additive].checked = true;
-    if (em.GetBlendMode() == kAlphaBlend) v[C::Additive].checked = false;
+    if (em.GetBlendMode() == BlendMode::Light) v[C::Additive].checked = true;
+    if (em.GetBlendMode() == BlendMode::Alpha) v[C::Additive].checked = false;
 
     v[C::Relativity].checked = em.getParticlesrelative() != 0;
     v[C::Single].checked = em.getsingleparticle() != 0;
@@ -192,7 +189,7 @@ ParticleEdit SetParticleProperty(veEmitter& em, ParticleControl control, int val
             phrase = " emitter angle degrees set to " + std::to_string(em.getangleoffset());
             break;
         case C::Additive:
-            em.SetBlendMode(flag ? kLightBlend : kAlphaBlend);
+            em.SetBlendMode(flag ? BlendMode::Light : BlendMode::Alpha);
             phrase = std::string(" emitter blend mode centre set to ") + (flag ? "additive" : "alpha");
             break;
         case C::Relativity:

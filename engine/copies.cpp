@@ -239,7 +239,7 @@ void SetUpNewEmitter(veEmitter& e, veEffect* parentEffect, StartKey least) {
     e.SetName("New Particle");
     e.AddStartKeys(least);
     e.setuseeffectemission(1);
-    e.SetBlendMode(4);  // light: additive
+    e.SetBlendMode(BlendMode::Light);  // additive
     e.sethandlecenter(1);
     e.setparentEffect(parentEffect);
 }

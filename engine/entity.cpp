@@ -328,7 +328,7 @@ void veEntity::SetWX(float v) { wx = v; }
 void veEntity::SetWY(float v) { wy = v; }
 void veEntity::SetAutoCenter(int v) { autocenter = v; }
 void veEntity::SetAngle(float v) { angle = v; }
-void veEntity::SetBlendMode(int v) { blendmode = v; }
+void veEntity::SetBlendMode(BlendMode v) { blendmode = v; }
 void veEntity::SetHandleX(int v) { handlex = v; }
 void veEntity::SetHandleY(int v) { handley = v; }
 void veEntity::SetName(const std::string& v) { rest->name = v; }
@@ -366,7 +366,7 @@ void veEntity::SetUpdateSpeed(int v) { UpdateSpeed = float(v); }
 float veEntity::GetAngle() const { return angle; }
 int veEntity::GetHandleX() const { return handlex; }
 int veEntity::GetHandleY() const { return handley; }
-int veEntity::GetBlendMode() const { return blendmode; }
+BlendMode veEntity::GetBlendMode() const { return blendmode; }
 int veEntity::GetRelative() const { return relative; }
 const std::string& veEntity::GetName() const { return rest->name; }
 void veEntity::GetEntityScale(float& sx, float& sy) const {

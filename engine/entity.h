@@ -10,9 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/simd.h"
 #include "engine/engine_state.h"
+#include "engine/simd.h"
 #include "engine/vemath.h"
+#include "platform/blend_mode.h"
 
 class TAnimImage;
 class veEntity;
@@ -216,7 +217,7 @@ public:
     virtual void SetWY(float v);
     virtual void SetAutoCenter(int v);
     virtual void SetAngle(float v);
-    virtual void SetBlendMode(int v);
+    virtual void SetBlendMode(BlendMode v);
     virtual void SetHandleX(int v);
     virtual void SetHandleY(int v);
     virtual void SetName(const std::string& v);
@@ -239,7 +240,7 @@ public:
     virtual float GetAngle() const;
     virtual int GetHandleX() const;
     virtual int GetHandleY() const;
-    virtual int GetBlendMode() const;
+    virtual BlendMode GetBlendMode() const;
     virtual int GetRelative() const;
     virtual const std::string& GetName() const;
     virtual void GetEntityScale(float& sx, float& sy) const;
@@ -306,7 +307,7 @@ public:
     // Read by a particle's update only for a shape not centred.
     int handlex = 0, handley = 0;
     // Drawing's, not the update's.
-    int blendmode = 3;
+    BlendMode blendmode = BlendMode::Alpha;
     // This entity's next sibling (not part of the entity's values); it starts
     // a cache line of a pooled particle.
     veChildLink link;

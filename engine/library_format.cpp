@@ -34,7 +34,7 @@ const FieldAttribute<veEffect> kEffectAttributes[16] = {
 const FieldAttribute<veEmitter> kEmitterAttributes[24] = {
     {"HANDLE_X", &veEmitter::handlex},
     {"HANDLE_Y", &veEmitter::handley},
-    {"BLENDMODE", &veEmitter::blendmode},
+    ModeAttribute<veEmitter, &veEmitter::blendmode>("BLENDMODE"),
     {"RELATIVE", &veEmitter::particlesrelative},
     {"RANDOM_COLOR", &veEmitter::randomcolor},
     {"SINGLE_PARTICLE", &veEmitter::singleparticle},
@@ -98,6 +98,7 @@ void ReadFieldAttribute(XmlNode node, const FieldAttribute<T>& row, T& target) {
     const int v = std::clamp(XmlIntAttribute(node, row.xml), row.lo, row.hi);
     if (row.int_field) target.*row.int_field = v;
     else if (row.float_field) target.*row.float_field = float(v);
+    else if (row.set_mode) row.set_mode(target, v);
 }
 template void ReadFieldAttribute(XmlNode, const FieldAttribute<veEffect>&, veEffect&);
 template void ReadFieldAttribute(XmlNode, const FieldAttribute<veEmitter>&, veEmitter&);
@@ -211,6 +212,7 @@ void WriteFieldAttributes(XmlNode node, const FieldAttribute<T> (&table)[N], con
         if (row.name) XmlSetAttribute(node, row.xml, source.GetName());
         else if (row.int_field) WriteIntAttribute(node, row.xml, source.*row.int_field);
         else if (row.float_field) WriteFloatAttribute(node, row.xml, source.*row.float_field);
+        else if (row.get_mode) WriteIntAttribute(node, row.xml, row.get_mode(source));
     }
 }
 template void WriteFieldAttributes(XmlNode, const FieldAttribute<veEffect> (&)[16], const veEffect&);

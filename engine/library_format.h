@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/effect.h"
@@ -70,7 +71,8 @@ inline constexpr char kMsgBadRoot[] = "Not a valid effects file";
 // --- attributes stored straight in a field ---------------------------------------
 
 // One attribute of EFFECT / SUPER_EFFECT or of PARTICLE. Exactly one of the
-// three targets is set: an int field, a float field, or the entity's name.
+// four targets is set: an int field, a float field, the entity's name, or a
+// field holding a named mode (ModeAttribute).
 template <class T>
 struct FieldAttribute {
     const char* xml;
@@ -79,7 +81,20 @@ struct FieldAttribute {
     bool name = false;
     bool legacy_element = false;  // also read from a child element <XML VALUE="..."/>
     int lo = INT_MIN, hi = INT_MAX;  // the range a value read is held in
+    // A mode's number in the file, read from and written to its field.
+    int (*get_mode)(const T&) = nullptr;
+    void (*set_mode)(T&, int) = nullptr;
 };
+
+// The row of a field holding a named mode (an enumeration over int): any
+// number a file holds is kept as it is.
+template <class T, auto Field>
+constexpr FieldAttribute<T> ModeAttribute(const char* xml) {
+    FieldAttribute<T> row{xml};
+    row.get_mode = [](const T& item) { return int(item.*Field); };
+    row.set_mode = [](T& item, int v) { item.*Field = std::remove_cvref_t<decltype(item.*Field)>(v); };
+    return row;
+}
 
 // Table A, in the order written.
 extern const FieldAttribute<veEffect> kEffectAttributes[16];

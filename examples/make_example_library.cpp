@@ -229,7 +229,7 @@ tEffectPtr Smoke(const Shapes& s) {
     Set(e->emissionrange_keys, {{0, 14}});
 
     tEmitterPtr puff = NewEmitter(*e, "Puff", s.smoke);
-    puff->SetBlendMode(3);
+    puff->SetBlendMode(BlendMode::Alpha);
     puff->setangletype(1);
     puff->setangleoffset(360);
     Set(puff->amount_keys, {{0, 18}});
@@ -311,7 +311,7 @@ tEffectPtr Explosion(const Shapes& s) {
     SetColour(*fire, {{0, 255, 230, 160}, {0.3f, 255, 120, 30}, {1, 90, 25, 12}});
 
     tEmitterPtr smoke = NewEmitter(*e, "Smoke", s.smoke);
-    smoke->SetBlendMode(3);
+    smoke->SetBlendMode(BlendMode::Alpha);
     smoke->setuseeffectemission(0);
     smoke->setangletype(1);
     smoke->setangleoffset(360);
@@ -349,7 +349,7 @@ tEffectPtr Explosion(const Shapes& s) {
     // Every piece of debris trails smoke of its own.
     tEffectPtr trail = NewSubEffect(*debris, "Trail");
     tEmitterPtr puff = NewEmitter(*trail, "Trail Smoke", s.smoke);
-    puff->SetBlendMode(3);
+    puff->SetBlendMode(BlendMode::Alpha);
     puff->setangletype(1);
     puff->setangleoffset(360);
     Set(puff->amount_keys, {{0, 90}});

@@ -153,7 +153,7 @@ void AnimationManager::drawsnapshot(int frame, int, float scale) {
             TAnimImage* shape = st.avatar.get();
             const bool skip = !shape || !shape->Image || shape->frames < 1 || (NormalRender == 1 && st.wrapped) ||
                               // Light blending of black adds nothing.
-                              (st.Red == 0 && st.Green == 0 && st.Blue == 0 && st.blendmode == 4);
+                              (st.Red == 0 && st.Green == 0 && st.Blue == 0 && st.blendmode == BlendMode::Light);
             while (next < copies.size() && copies[next].state < si) ++next;
             size_t end = next;
             while (end < copies.size() && copies[end].state == si) ++end;

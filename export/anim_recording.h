@@ -25,7 +25,7 @@ class tParticleState {
 public:
     TAnimImagePtr avatar;  // the shape; a state without one is never drawn
     float handlex = 0, handley = 0;
-    int blendmode = 0;
+    BlendMode blendmode = BlendMode::Unset;
     float angle = 0;
     float relativeangle = 0;  // added when the emitter turns particles relative to it
     float scalex = 0, scaley = 0;

@@ -88,7 +88,7 @@ void AnimViewerState::drawedges(int red, int green, int blue) {
     r.SetViewport(0, 0, cw, ch);
     r.SetVirtualResolution(float(cw), float(ch));
     r.Cls();
-    r.SetBlend(2);
+    r.SetBlend(BlendMode::Solid);
     r.SetRotation(0);
     r.SetScale(1, 1);
     r.SetColor(red, green, blue);
@@ -108,7 +108,7 @@ void AnimViewerState::render() {
         EffectPreview->SetY(float(currenty));
     }
     if (usechecker && checker) {
-        r.SetBlend(2);
+        r.SetBlend(BlendMode::Solid);
         r.SetColor(255, 255, 255);
         r.TileImage(*checker, 0, 0, 0);
     }

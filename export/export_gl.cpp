@@ -19,7 +19,7 @@ void ClearColourBuffer(float r, float g, float b, float a) {
 
 Pixmap GrabScreenPixmap(int x, int y, int w, int h) {
     Renderer2D& r = CurrentRenderer();
-    r.SetBlend(2);
+    r.SetBlend(BlendMode::Solid);
     const Pixmap rgba = r.GrabPixmap(x, y, w, h);
     return rgba.IsNull() ? Pixmap() : rgba.Convert(PixelFormat::RGB8);
 }

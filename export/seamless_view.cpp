@@ -18,7 +18,7 @@ void SeamlessCanvasState::draw() {
     r.SetScale(1, 1);
     r.SetColor(255, 255, 255);
     r.SetAlpha(1);
-    r.SetBlend(3);
+    r.SetBlend(BlendMode::Alpha);
     r.SetRotation(0);
     const int frame = NextSeamlessFrame(currentframe, anim->Frames());
     if (seamless) {

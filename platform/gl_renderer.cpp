@@ -41,7 +41,7 @@ bool GLRenderer::SetGraphics(GraphicsTarget* target) {
     SetupProjection();
     // The cached state may not match a freshly made context.
     InvalidateBlend();
-    SetBlend(2);
+    SetBlend(BlendMode::Solid);
     ApplyColor();
     return true;
 }
@@ -82,15 +82,15 @@ void GLRenderer::Cls() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void GLRenderer::SetBlend(int mode) {
+void GLRenderer::SetBlend(BlendMode mode) {
     if (mode == blend_) return;
     blend_ = mode;
     switch (mode) {
-        case 1: ApplyGLBlendState({false, GL_ONE, GL_ZERO, true}); break;
-        case 3: ApplyGLBlendState({true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, false}); break;
-        case 4: ApplyGLBlendState({true, GL_SRC_ALPHA, GL_ONE, false}); break;
-        case 5: ApplyGLBlendState({true, GL_DST_COLOR, GL_ZERO, false}); break;
-        default: ApplyGLBlendState({}); break;  // 2 solid and anything else
+        case BlendMode::Mask: ApplyGLBlendState({false, GL_ONE, GL_ZERO, true}); break;
+        case BlendMode::Alpha: ApplyGLBlendState({true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, false}); break;
+        case BlendMode::Light: ApplyGLBlendState({true, GL_SRC_ALPHA, GL_ONE, false}); break;
+        case BlendMode::Shade: ApplyGLBlendState({true, GL_DST_COLOR, GL_ZERO, false}); break;
+        default: ApplyGLBlendState({}); break;  // solid and anything else
     }
 }
 

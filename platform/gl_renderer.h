@@ -35,10 +35,10 @@ public:
     void SetClsColor(int r, int g, int b) override;
     void Cls() override;
 
-    void SetBlend(int mode) override;
-    int GetBlend() const override { return blend_; }
+    void SetBlend(BlendMode mode) override;
+    BlendMode GetBlend() const override { return blend_; }
     // Forgets the cached mode so the next SetBlend always reaches OpenGL.
-    void InvalidateBlend() { blend_ = -1; }
+    void InvalidateBlend() { blend_ = BlendMode(-1); }
     void SetColor(int r, int g, int b) override;
     RendererColor GetColor() const override { return color_; }
     void SetAlpha(float alpha) override;
@@ -88,7 +88,7 @@ private:
     int sync_interval_ = -1;
     int width_ = 0, height_ = 0;
     float vw_ = 0, vh_ = 0;
-    int blend_ = 0;
+    BlendMode blend_ = BlendMode::Unset;
     RendererColor color_;
     float alpha_ = 1, rotation_ = 0, scale_x_ = 1, scale_y_ = 1;
     float cos_ = 1, sin_ = 0;  // of rotation_

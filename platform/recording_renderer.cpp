@@ -14,7 +14,7 @@ RecordedDraw RecordingRenderer::Base(RecordedDraw::Kind kind) const {
 
 void RecordingRenderer::Cls() { draws.push_back(Base(RecordedDraw::Cls)); }
 
-void RecordingRenderer::SetBlend(int mode) {
+void RecordingRenderer::SetBlend(BlendMode mode) {
     if (mode == blend_) return;
     blend_ = mode;
     ++blend_changes;

@@ -16,7 +16,7 @@ struct RecordedDraw {
     float rotation = 0, scale_x = 1, scale_y = 1;
     RendererColor color;
     float alpha = 1;
-    int blend = 0;
+    BlendMode blend = BlendMode::Unset;
 };
 
 class RecordingRenderer : public Renderer2D {
@@ -34,8 +34,8 @@ public:
     RendererColor ClsColor() const { return cls_; }
     void Cls() override;
 
-    void SetBlend(int mode) override;
-    int GetBlend() const override { return blend_; }
+    void SetBlend(BlendMode mode) override;
+    BlendMode GetBlend() const override { return blend_; }
     void SetColor(int r, int g, int b) override { color_ = {r, g, b}; }
     RendererColor GetColor() const override { return color_; }
     void SetAlpha(float a) override { alpha_ = a; }
@@ -62,6 +62,6 @@ private:
     float vw_ = 0, vh_ = 0;
     int width_ = 0, height_ = 0;
     RendererColor cls_{0, 0, 0}, color_;
-    int blend_ = 0;
+    BlendMode blend_ = BlendMode::Unset;
     float alpha_ = 1, rotation_ = 0, scale_x_ = 1, scale_y_ = 1;
 };

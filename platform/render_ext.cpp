@@ -36,17 +36,17 @@ uint8_t Scaled(int v, float alpha) { return uint8_t(int(float(ClampByte(v)) * al
 
 }  // namespace
 
-void TGLSprite2DDriverEXT::SetBlend(int mode) {
+void TGLSprite2DDriverEXT::SetBlend(BlendMode mode) {
     if (mode == blend_mode) return;
     blend_mode = mode;
     // Premultiplied colour: alpha and light take the source as it is.
     switch (mode) {
-        case 1: ApplyGLBlendState({false, GL_ONE, GL_ZERO, true}); break;
-        case 3: ApplyGLBlendState({true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA, false}); break;
-        case 4: ApplyGLBlendState({true, GL_ONE, GL_ONE, false}); break;
-        case 5: ApplyGLBlendState({true, GL_DST_COLOR, GL_ZERO, false}); break;
-        case 6: ApplyGLBlendState({true, GL_ONE, GL_ONE_MINUS_SRC_COLOR, false}); break;
-        default: ApplyGLBlendState({}); break;  // 2 solid, and every mode that is not a real one
+        case BlendMode::Mask: ApplyGLBlendState({false, GL_ONE, GL_ZERO, true}); break;
+        case BlendMode::Alpha: ApplyGLBlendState({true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA, false}); break;
+        case BlendMode::Light: ApplyGLBlendState({true, GL_ONE, GL_ONE, false}); break;
+        case BlendMode::Shade: ApplyGLBlendState({true, GL_DST_COLOR, GL_ZERO, false}); break;
+        case BlendMode::Screen: ApplyGLBlendState({true, GL_ONE, GL_ONE_MINUS_SRC_COLOR, false}); break;
+        default: ApplyGLBlendState({}); break;  // solid, and every mode that is not a real one
     }
 }
 
@@ -91,8 +91,8 @@ Pixmap TGLSprite2DDriverEXT::GrabPixmap(int x, int y, int width, int height) {
     const int w = int(x1 - x0), h = int(y1 - y0);
 
     TSprite2DDriverEXT* bound = State().bound ? State().bound : this;
-    const int saved = bound->blend_mode;
-    SetBlend(2);
+    const BlendMode saved = bound->blend_mode;
+    SetBlend(BlendMode::Solid);
 
     std::vector<uint8_t> rows(size_t(w) * size_t(h) * 4);
     r2d.Flush();  // what the renderer holds back belongs in the frame read
@@ -125,7 +125,7 @@ TGraphicsDriverEXT* GetGraphicsDriverEXT() { return State().current; }
 
 void BindSprite2DDriverEXT() { State().bound = dynamic_cast<TSprite2DDriverEXT*>(State().current); }
 
-void SetBlendEXT(int mode) {
+void SetBlendEXT(BlendMode mode) {
     if (auto* d = State().bound) d->SetBlend(mode);
 }
 
@@ -146,19 +146,19 @@ Pixmap GrabPixmapEXT(int x, int y, int width, int height) {
     return d ? d->GrabPixmap(x, y, width, height) : Pixmap();
 }
 
-int GetBlendEXT() {
+BlendMode GetBlendEXT() {
     auto* d = State().bound;
-    return d ? d->blend_mode : 0;
+    return d ? d->blend_mode : BlendMode::Unset;
 }
 
 void ResetBlendState() {
     GLRenderer& r2d = GLMax2D();
-    r2d.SetBlend(kBlendResetMode);
+    r2d.SetBlend(BlendMode::Reset);
     r2d.SetBlend(r2d.GetBlend());
 }
 
 void ResetBlendStateEXT() {
-    SetBlendEXT(kBlendResetMode);
+    SetBlendEXT(BlendMode::Reset);
     GLMax2D().SetBlend(GetBlendEXT());
 }
 

@@ -6,12 +6,13 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/blend_mode.h"
 #include "platform/pixmap.h"
 
 class TGraphicsDriverEXT {
 public:
     virtual ~TGraphicsDriverEXT() = default;
-    virtual void SetBlend(int mode) = 0;
+    virtual void SetBlend(BlendMode mode) = 0;
     virtual void SetAlpha(float alpha) = 0;
     virtual void SetColor(int r, int g, int b) = 0;
     virtual void SetClsColor(int r, int g, int b, float alpha) = 0;
@@ -23,15 +24,15 @@ public:
     // frame buffer; a rectangle partly outside it is clipped to it.
     virtual Pixmap GrabPixmap(int x, int y, int width, int height) = 0;
 
-    int blend_mode = 0;  // the last mode set
+    BlendMode blend_mode = BlendMode::Unset;  // the last mode set
 };
 
 class TGLSprite2DDriverEXT : public TSprite2DDriverEXT {
 public:
-    // 1 mask, 2 solid, 3 premultiplied alpha, 4 premultiplied light, 5 shade,
-    // 6 screen; anything else turns blending and the alpha test off. Setting
+    // Mask, solid, premultiplied alpha, premultiplied light, shade and
+    // screen; anything else turns blending and the alpha test off. Setting
     // the cached mode again sends nothing to OpenGL.
-    void SetBlend(int mode) override;
+    void SetBlend(BlendMode mode) override;
     void SetAlpha(float alpha) override;
     void SetColor(int r, int g, int b) override;
     void SetClsColor(int r, int g, int b, float alpha) override;
@@ -42,9 +43,6 @@ public:
     int currentred = 0, currentgreen = 0, currentblue = 0;
 };
 
-// Mode that matches no real one: setting it forces the next real mode through.
-inline constexpr int kBlendResetMode = 10;
-
 TGLSprite2DDriverEXT* GLSprite2DDriverEXT();
 // Raises the fatal "Couldnt't set extended drivers" when driver is null.
 void SetGraphicsDriverEXT(TGraphicsDriverEXT* driver);
@@ -52,13 +50,13 @@ TGraphicsDriverEXT* GetGraphicsDriverEXT();
 void BindSprite2DDriverEXT();
 
 // These forward to the bound driver; with none bound they do nothing (and
-// GetBlendEXT reads 0, GrabPixmapEXT a null pixmap).
-void SetBlendEXT(int mode);
+// GetBlendEXT reads Unset, GrabPixmapEXT a null pixmap).
+void SetBlendEXT(BlendMode mode);
 void SetAlphaEXT(float alpha);
 void SetColorEXT(int r, int g, int b);
 void SetClsColorEXT(int r, int g, int b, float alpha);
 Pixmap GrabPixmapEXT(int x, int y, int width, int height);
-int GetBlendEXT();
+BlendMode GetBlendEXT();
 
 // Make the next real mode reach OpenGL on the plain renderer / on both sides
 // after the other one has changed the shared OpenGL state.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/blend_mode.h"
 #include "platform/pixmap.h"
 
 // Image flags: -1 the default (filtered), kImageSizeProbe only reads the size.
@@ -79,9 +80,9 @@ public:
     virtual void SetClsColor(int r, int g, int b) = 0;
     virtual void Cls() = 0;
 
-    // 1 mask, 2 solid, 3 alpha, 4 light, 5 shade; other values turn blending off.
-    virtual void SetBlend(int mode) = 0;
-    virtual int GetBlend() const = 0;
+    // Mask, solid, alpha, light and shade; other modes turn blending off.
+    virtual void SetBlend(BlendMode mode) = 0;
+    virtual BlendMode GetBlend() const = 0;
     virtual void SetColor(int r, int g, int b) = 0;
     virtual RendererColor GetColor() const = 0;
     virtual void SetAlpha(float alpha) = 0;

@@ -79,7 +79,7 @@ TEST_F(EditorDrawingGuiTest, HalfAlphaWhiteIsHalfGreyOverBlack) {
     auto fx = std::make_shared<veEffect>();
     fx->assignParticleManager(&pm);
     auto em = std::make_shared<veEmitter>();
-    em->blendmode = 3;
+    em->blendmode = BlendMode::Alpha;
     em->handlecenter = 1;
     // Two particles left and right of the centre, at rest, one update old.
     for (float x : {-32.0f, 32.0f}) {

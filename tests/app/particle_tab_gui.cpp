@@ -137,7 +137,7 @@ TEST_F(ParticleTabGuiTest, TheControlsAsLaidOut) {
 
 TEST_F(ParticleTabGuiTest, SelectionFillsThePageWithoutRaisingEvents) {
     Open();
-    f.smoke->SetBlendMode(4);
+    f.smoke->SetBlendMode(BlendMode::Light);
     f.smoke->sethandlecenter(1);
     f.smoke->setangletype(2);
     f.smoke->setangleoffset(30);
@@ -145,7 +145,7 @@ TEST_F(ParticleTabGuiTest, SelectionFillsThePageWithoutRaisingEvents) {
     f.smoke->setcolorrepeat(5);
     f.flame->sethandlecenter(0);
     f.flame->SetHandleX(4);
-    f.flame->SetBlendMode(3);
+    f.flame->SetBlendMode(BlendMode::Alpha);
     std::vector<std::string> handled;
     SetEventTrace([&](const EventRow& row) {
         if (row.kind != EventKind::TreeSelChanged && row.kind != EventKind::NotebookPageChanged)
@@ -194,9 +194,9 @@ TEST_F(ParticleTabGuiTest, ALiveEditReachesThePreviewTheTitleAndTheHistory) {
 
     clock.Advance(1000);
     Tick(win->pp_additive_chk, true);
-    EXPECT_EQ(f.smoke->GetBlendMode(), 4);
+    EXPECT_EQ(f.smoke->GetBlendMode(), BlendMode::Light);
     EXPECT_EQ(win->PreviewPane->effect.get(), copy) << "the playing copy took the change";
-    EXPECT_EQ(Playing(1).GetBlendMode(), 4);
+    EXPECT_EQ(Playing(1).GetBlendMode(), BlendMode::Light);
     EXPECT_EQ(win->dirty, 1);
     EXPECT_TRUE(win->GetTitle().EndsWith("*")) << win->GetTitle();
     ASSERT_EQ(Rows().size(), rows + 1);
@@ -259,7 +259,7 @@ TEST_F(ParticleTabGuiTest, ScreenshotOfTheTabWithAnEmitterSelected) {
     Open();
     f.flame->setangletype(1);
     f.flame->setangleoffset(90);
-    f.flame->SetBlendMode(4);
+    f.flame->SetBlendMode(BlendMode::Light);
     f.flame->setcolorrepeat(3);
     Select(f.flame->node);
     PumpEvents(20);

@@ -92,12 +92,12 @@ protected:
 
         SetClsColorEXT(20, 30, 40, 0.5f);
         r.Cls();
-        r.SetBlend(2);
+        r.SetBlend(BlendMode::Solid);
         r.TileImage(*tile, 3, 2);
 
         // The plain renderer's modes, each a run of several quads.
         for (int mode = 1; mode <= 5; ++mode) {
-            r.SetBlend(mode);
+            r.SetBlend(BlendMode(mode));  // mask to shade
             for (int i = 0; i < 6; ++i) {
                 r.SetAlpha(0.3f + 0.12f * float(i));
                 r.SetColor(255 - 30 * i, 100 + 25 * i, 60 * mode);
@@ -116,7 +116,7 @@ protected:
         pass.grabs.push_back(GrabPixmapEXT(0, 0, kW, kH));
 
         // A frame written while quads that use it are held back.
-        r.SetBlend(3);
+        r.SetBlend(BlendMode::Alpha);
         r.DrawImage(*strip, 40, 40, 1);
         Pixmap pixels = strip->Lock(1);
         pixels.Clear(0xC0FF2080);
@@ -125,7 +125,7 @@ protected:
         // The extended driver's premultiplied modes.
         ResetBlendStateEXT();
         for (int mode = 1; mode <= 6; ++mode) {
-            SetBlendEXT(mode);
+            SetBlendEXT(BlendMode(mode));  // mask to screen
             for (int i = 0; i < 5; ++i) {
                 SetAlphaEXT(0.25f + 0.15f * float(i));
                 SetColorEXT(200 - 25 * i, 40 * mode, 255);
@@ -151,7 +151,7 @@ protected:
         fx->setclass(1);
         fx->Keys(kEffectWidth).clear();
         fx->addwidth(0, 100);
-        for (int blend : {3, 4, 6}) {
+        for (BlendMode blend : {BlendMode::Alpha, BlendMode::Light, BlendMode::Screen}) {
             veEmitterPtr e = CreateDefaultEmitter(fx.get());
             e->setimage(LoadShapeFromStream(ShapeSource(Sheet(6, 6, 1)), 0, 0, 1, 0, ""));
             for (EmitterGraph g : {kEmitterAmount, kEmitterSizex, kEmitterSizey, kEmitterBaseSpeed, kEmitterBaseSpin,

@@ -55,17 +55,17 @@ GLTestCanvas* RenderExtGuiTest::canvas_ = nullptr;
 
 TEST_F(RenderExtGuiTest, HalfAlphaWhiteBlendsPremultiplied) {
     struct Case {
-        int mode;
+        BlendMode mode;
         int background;
         int expected;  // white at alpha 0.5 sends 127 per channel
     } cases[] = {
-        {3, 0, 127},                 // alpha: 127 + 0
-        {4, 100, 227},               // light: 127 + 100
-        {5, 100, 50},                // shade: 127/255 * 100
-        {6, 100, 177},               // screen: 127 + 100 * (1 - 127/255)
+        {BlendMode::Alpha, 0, 127},                 // alpha: 127 + 0
+        {BlendMode::Light, 100, 227},               // light: 127 + 100
+        {BlendMode::Shade, 100, 50},                // shade: 127/255 * 100
+        {BlendMode::Screen, 100, 177},               // screen: 127 + 100 * (1 - 127/255)
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(int(c.mode));
         Clear(c.background);
         ResetBlendStateEXT();
         SetBlendEXT(c.mode);
@@ -83,11 +83,11 @@ TEST_F(RenderExtGuiTest, HalfAlphaWhiteBlendsPremultiplied) {
 TEST_F(RenderExtGuiTest, GrabIsUprightClippedAndKeepsTheBlendMode) {
     Clear(0);
     ResetBlendStateEXT();
-    SetBlendEXT(2);
+    SetBlendEXT(BlendMode::Solid);
     SetAlphaEXT(1.0f);
     SetColorEXT(255, 255, 255);
     GLMax2D().DrawImage(*image_, 0, 0);  // white square in the top-left corner
-    SetBlendEXT(3);
+    SetBlendEXT(BlendMode::Alpha);
 
     Pixmap top = GrabPixmapEXT(0, 0, kSize, kSize / 2);
     ASSERT_FALSE(top.IsNull());
@@ -99,7 +99,7 @@ TEST_F(RenderExtGuiTest, GrabIsUprightClippedAndKeepsTheBlendMode) {
     EXPECT_EQ(top.ReadPixel(16, 0) & 0xFFFFFF, 0u);
 
     // The grab drew nothing and left the premultiplied alpha mode in force.
-    EXPECT_EQ(GetBlendEXT(), 3);
+    EXPECT_EQ(GetBlendEXT(), BlendMode::Alpha);
     GLint src = 0, dst = 0;
     glGetIntegerv(GL_BLEND_SRC, &src);
     glGetIntegerv(GL_BLEND_DST, &dst);
@@ -119,7 +119,7 @@ TEST_F(RenderExtGuiTest, GrabIsUprightClippedAndKeepsTheBlendMode) {
     Pixmap far = GrabPixmapEXT(kSize - 8, kSize - 8, 32, 32);
     EXPECT_EQ(far.Width(), 8);
     EXPECT_EQ(far.Height(), 8);
-    EXPECT_EQ(GetBlendEXT(), 3);
+    EXPECT_EQ(GetBlendEXT(), BlendMode::Alpha);
 }
 
 }  // namespace

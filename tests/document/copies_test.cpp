@@ -48,7 +48,7 @@ protected:
         flame->setimage(spark);
         flame->addalpha(0.5f, 0.25f)->SetCurvePoints(0.1f, 0.2f, 0.3f, 0.4f);
         flame->setzlayer(3);
-        flame->SetBlendMode(3);
+        flame->SetBlendMode(BlendMode::Alpha);
         flame->selected = 1;
         flame->bypass_lifevariaton = 1;
         flame->bypass_colour = 1;

@@ -24,6 +24,7 @@ void VaryFields(const FieldAttribute<T> (&table)[N], T& item, int seed) {
         const int v = std::min(row.hi, std::max(row.lo, seed + int(i) + 2));
         if (row.int_field) item.*row.int_field = v;
         else if (row.float_field) item.*row.float_field = float(v * 10);
+        else if (row.set_mode) row.set_mode(item, v);
     }
 }
 
@@ -86,6 +87,7 @@ void ExpectSameFields(const FieldAttribute<T> (&table)[N], const T& a, const T& 
     for (const auto& row : table) {
         if (row.name) EXPECT_EQ(a.GetName(), b.GetName()) << where;
         else if (row.int_field) EXPECT_EQ(a.*row.int_field, b.*row.int_field) << where << " " << row.xml;
+        else if (row.get_mode) EXPECT_EQ(row.get_mode(a), row.get_mode(b)) << where << " " << row.xml;
         else EXPECT_EQ(a.*row.float_field, b.*row.float_field) << where << " " << row.xml;
     }
 }

@@ -87,7 +87,7 @@ TEST_F(DocumentTest, NewItemsHaveTheirKeysAndSettings) {
     }
     for (EmitterGraph g : {kEmitterR, kEmitterG, kEmitterB}) EXPECT_EQ(em->Keys(g)[0]->value, 255);
     EXPECT_EQ(em->useeffectemission, 1);
-    EXPECT_EQ(em->GetBlendMode(), 4);
+    EXPECT_EQ(em->GetBlendMode(), BlendMode::Light);
     EXPECT_EQ(em->handlecenter, 1);
     EXPECT_EQ(em->getimage(), error);
     EXPECT_EQ(em->parentEffect, fx.get());

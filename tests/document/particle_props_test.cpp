@@ -93,9 +93,9 @@ TEST_F(ParticlePropsTest, EachHandlerSetsTheEmitterAndRecordsItsText) {
         {C::Degrees, 270, " emitter angle degrees set to 270", Seq::Live,
          [](const veEmitter& e) { return e.getangleoffset() == 270; }},
         {C::Additive, 1, " emitter blend mode centre set to additive", Seq::Live,
-         [](const veEmitter& e) { return e.GetBlendMode() == 4; }},
+         [](const veEmitter& e) { return e.GetBlendMode() == BlendMode::Light; }},
         {C::Additive, 0, " emitter blend mode centre set to alpha", Seq::Live,
-         [](const veEmitter& e) { return e.GetBlendMode() == 3; }},
+         [](const veEmitter& e) { return e.GetBlendMode() == BlendMode::Alpha; }},
         {C::Relativity, 1, " emitter relative set to true", Seq::Live,
          [](const veEmitter& e) { return e.getParticlesrelative() == 1; }},
         {C::LockAngle, 1, " emitter lock angle to direction set to true", Seq::Live,
@@ -184,7 +184,7 @@ TEST_F(ParticlePropsTest, FillShowsTheEmitter) {
     em.setcolorrepeat(4);
     em.setalpharepeat(2);
     em.setanimationdirection(-1);
-    em.SetBlendMode(4);
+    em.SetBlendMode(BlendMode::Light);
     em.setrandomcolor(1);
     em.setlockangle(1);
     const ParticleTabView v = FillParticleTab(em);
@@ -254,13 +254,17 @@ TEST_F(ParticlePropsTest, FillEnablesWhatTheEmitterAllows) {
 TEST_F(ParticlePropsTest, AdditiveKeepsItsStateForOtherBlendModes) {
     ParticleTabView page;
     const struct {
-        int blendmode;
+        BlendMode blendmode;
         bool additive;
-    } fills[] = {{4, true}, {5, true}, {3, false}, {0, false}, {4, true}};
+    } fills[] = {{BlendMode::Light, true},
+                 {BlendMode::Shade, true},
+                 {BlendMode::Alpha, false},
+                 {BlendMode::Unset, false},
+                 {BlendMode::Light, true}};
     for (const auto& fill : fills) {
         f.smoke->SetBlendMode(fill.blendmode);
         page.Apply(FillParticleTab(*f.smoke));
-        EXPECT_EQ(page[C::Additive].checked, fill.additive) << "blend mode " << fill.blendmode;
+        EXPECT_EQ(page[C::Additive].checked, fill.additive) << "blend mode " << int(fill.blendmode);
     }
 }
 

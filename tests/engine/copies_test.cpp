@@ -196,7 +196,7 @@ TEST_F(CopiesTest, DeepEmitterCopyTakesSettingsShapeAndSubEffects) {
     src->setangletype(1);
     src->setangleoffset(45);
     src->SetAngle(30);
-    src->SetBlendMode(3);
+    src->SetBlendMode(BlendMode::Alpha);
     src->setParticlesrelative(1);
     src->setuniform(0);
     src->setlockangle(1);
@@ -227,7 +227,7 @@ TEST_F(CopiesTest, DeepEmitterCopyTakesSettingsShapeAndSubEffects) {
     EXPECT_EQ(c->getangletype(), 1);
     EXPECT_EQ(c->getangleoffset(), 45);
     EXPECT_EQ(c->GetAngle(), 30);
-    EXPECT_EQ(c->GetBlendMode(), 3);
+    EXPECT_EQ(c->GetBlendMode(), BlendMode::Alpha);
     EXPECT_EQ(c->getParticlesrelative(), 1);
     EXPECT_EQ(c->getuniform(), 0);
     EXPECT_EQ(c->getlockangle(), 1);
@@ -530,7 +530,7 @@ TEST_F(CopiesTest, DefaultEmitterHasOneKeyOnTwentyEightGraphs) {
     EXPECT_EQ(em->GetName(), "New Particle");
     EXPECT_EQ(em->getparentEffect(), fx.get());
     EXPECT_EQ(em->getuseeffectemission(), 1);
-    EXPECT_EQ(em->GetBlendMode(), 4);
+    EXPECT_EQ(em->GetBlendMode(), BlendMode::Light);
     EXPECT_EQ(em->gethandlecenter(), 1);
     for (int g = 0; g < kEmitterGraphCount; ++g) {
         const auto& keys = em->Keys(EmitterGraph(g));

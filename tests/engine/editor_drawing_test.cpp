@@ -59,7 +59,7 @@ class DrawRecorder : public RecordingRenderer {
 public:
     struct Ext {
         std::array<uint8_t, 4> color;
-        int blend;
+        BlendMode blend;
     };
     std::vector<Ext> ext;
     std::function<void()> on_draw;
@@ -98,7 +98,7 @@ protected:
         ASSERT_TRUE(shape_);
         fx_ = std::make_shared<veEffect>();
         em_ = std::make_shared<veEmitter>();
-        em_->blendmode = 3;
+        em_->blendmode = BlendMode::Alpha;
         pm_ = std::make_unique<tParticleManager>();
         pm_->Create(64, 1);
         pm_->SetScreenSize(200, 100);
@@ -143,12 +143,12 @@ protected:
 
 TEST_F(EditorDrawingTest, CreateKeepsLayerZeroAndInstallsTheDriverOnce) {
     EXPECT_EQ(GetGraphicsDriverEXT(), GLSprite2DDriverEXT());
-    SetBlendEXT(4);
-    EXPECT_EQ(GetBlendEXT(), 4) << "the installed driver is bound";
+    SetBlendEXT(BlendMode::Light);
+    EXPECT_EQ(GetBlendEXT(), BlendMode::Light) << "the installed driver is bound";
 
     // A driver set before is kept.
     struct Other : TSprite2DDriverEXT {
-        void SetBlend(int mode) override { blend_mode = mode; }
+        void SetBlend(BlendMode mode) override { blend_mode = mode; }
         void SetAlpha(float) override {}
         void SetColor(int, int, int) override {}
         void SetClsColor(int, int, int, float) override {}
@@ -380,13 +380,13 @@ TEST_F(EditorDrawingTest, HandleColourAndBlendComeFromTheParticleAndEmitter) {
     p->handlex = 3, p->handley = 5;
     p->alpha = 0.5f;
     p->red = 255, p->green = 128, p->blue = 0;
-    em_->blendmode = 6;
+    em_->blendmode = BlendMode::Screen;
     auto draws = Draw(0.5f);
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].hx, 3);
     EXPECT_EQ(draws[0].hy, 5);
     EXPECT_EQ(rec_.ext[0].color, (std::array<uint8_t, 4>{127, 64, 0, 127})) << "premultiplied";
-    EXPECT_EQ(rec_.ext[0].blend, 6);
+    EXPECT_EQ(rec_.ext[0].blend, BlendMode::Screen);
 
     // Centred: the frame's middle for a sheet, the image's own for one frame.
     em_->handlecenter = 1;
@@ -453,7 +453,7 @@ TEST_F(EditorDrawingTest, BlendCachesAreResetBeforeAndAfterAPass) {
     EXPECT_EQ(rec_.GetScaleX(), 2);
     EXPECT_EQ(rec_.GetScaleY(), 4);
     EXPECT_EQ(rec_.GetColor().b, 3);
-    EXPECT_EQ(GLMax2D().GetBlend(), kBlendResetMode);
+    EXPECT_EQ(GLMax2D().GetBlend(), BlendMode::Reset);
 
     // The next pass sends the same mode again, though the driver cached it
     // (the plain renderer is still at the reset mode).
@@ -463,13 +463,13 @@ TEST_F(EditorDrawingTest, BlendCachesAreResetBeforeAndAfterAPass) {
 
     // The plain renderer sets a real mode while the pass runs (its own
     // drawing shares OpenGL): after the restore it is reset again.
-    rec_.on_draw = [] { GLMax2D().SetBlend(3); };
+    rec_.on_draw = [] { GLMax2D().SetBlend(BlendMode::Alpha); };
     Calls().clear();
     Draw(0.5f);
     const std::vector<std::string> tail = {"Restore colour", "Disable BLEND", "Disable ALPHA_TEST"};
     ASSERT_GE(Calls().size(), tail.size());
     EXPECT_EQ(std::vector<std::string>(Calls().end() - 3, Calls().end()), tail);
-    EXPECT_EQ(GLMax2D().GetBlend(), kBlendResetMode);
+    EXPECT_EQ(GLMax2D().GetBlend(), BlendMode::Reset);
 }
 
 // A seeded play of emitters on several z-layers with every blend mode of the
@@ -481,7 +481,7 @@ TEST_F(EditorDrawingTest, ASeededPlayDrawsWhatItAlwaysHas) {
         owner.Keys(graph).clear();
         for (const auto& [frame, value] : list) owner.AddKey(graph, frame, value);
     };
-    auto busy = [&](veEmitter& e, int blend, int z, float amount) {
+    auto busy = [&](veEmitter& e, BlendMode blend, int z, float amount) {
         keys(e, kEmitterAmount, {{0, amount}});
         keys(e, kEmitterLife, {{0, 700}});
         keys(e, kEmitterLifeVariation, {{0, 200}});
@@ -515,7 +515,8 @@ TEST_F(EditorDrawingTest, ASeededPlayDrawsWhatItAlwaysHas) {
     fx->setclass(1);
     keys(*fx, kEffectWidth, {{0, 120}});
     keys(*fx, kEffectHeight, {{0, 80}});
-    const int blends[] = {1, 2, 3, 4, 5, 6};
+    const BlendMode blends[] = {BlendMode::Mask,  BlendMode::Solid, BlendMode::Alpha,
+                                BlendMode::Light, BlendMode::Shade, BlendMode::Screen};
     std::vector<veEmitterPtr> emitters;
     for (int i = 0; i < 6; ++i) {
         veEmitterPtr e = CreateDefaultEmitter(fx.get());
@@ -526,7 +527,7 @@ TEST_F(EditorDrawingTest, ASeededPlayDrawsWhatItAlwaysHas) {
     for (int grouped : {0, 1}) {
         veEffectPtr sub = CreateDefaultEffect(emitters[size_t(grouped)].get());
         veEmitterPtr se = CreateDefaultEmitter(sub.get());
-        busy(*se, 3 + grouped * 3, 2, 20);
+        busy(*se, grouped ? BlendMode::Screen : BlendMode::Alpha, 2, 20);
         sub->AddChild(se.get());
         sub->SetGroupParticles(grouped);
         emitters[size_t(grouped)]->addeffect(sub);

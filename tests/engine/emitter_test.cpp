@@ -132,7 +132,7 @@ TEST_F(EmitterTest, FrameStepsWrapAndPreviewDrawsTheFrameStretched) {
     emitter_->previousframe();
     EXPECT_EQ(emitter_->getframe(), 3);
 
-    emitter_->SetBlendMode(4);
+    emitter_->SetBlendMode(BlendMode::Light);
     gfx_.SetAlpha(0.2f);
     emitter_->drawcurrentframe(5, 6, 64, 64);
     ASSERT_EQ(gfx_.draws.size(), 1u);
@@ -143,7 +143,7 @@ TEST_F(EmitterTest, FrameStepsWrapAndPreviewDrawsTheFrameStretched) {
     EXPECT_EQ(d.x, 5);
     EXPECT_EQ(d.hx, 0);
     EXPECT_EQ(d.alpha, 1);
-    EXPECT_EQ(d.blend, 4);
+    EXPECT_EQ(d.blend, BlendMode::Light);
     EXPECT_EQ(d.color.r, 255);
 
     // A frame from a file beyond the shape is held to its last frame.

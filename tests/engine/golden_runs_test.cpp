@@ -95,7 +95,7 @@ void HashDraws(Hash& h, const std::vector<RecordedDraw>& draws) {
     for (const RecordedDraw& d : draws) {
         const int image = images.emplace(d.image, int(images.size())).first->second;
         h.Floats({d.x, d.y, d.w, d.h, d.sx, d.sy, d.sw, d.sh, d.hx, d.hy, d.rotation, d.scale_x, d.scale_y, d.alpha});
-        h.Ints({image, d.frame, d.blend, d.color.r, d.color.g, d.color.b});
+        h.Ints({image, d.frame, int(d.blend), d.color.r, d.color.g, d.color.b});
     }
 }
 

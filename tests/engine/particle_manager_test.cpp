@@ -354,7 +354,7 @@ TEST_F(ParticleManagerTest, DrawingSetsParticleStateAndRestoresTheRenderer) {
     pm.Update();
     auto e = MakeEffect(pm);
     veEmitter& em = *FirstEmitter(*e);
-    em.SetBlendMode(4);
+    em.SetBlendMode(BlendMode::Light);
     em.sethandlecenter(1);
     veParticle* p = Drawable(pm, *e, em, 5, 0);
     p->alpha = 0.25f;
@@ -372,7 +372,7 @@ TEST_F(ParticleManagerTest, DrawingSetsParticleStateAndRestoresTheRenderer) {
     ASSERT_EQ(Images().size(), 1u);
     const RecordedDraw d = Images()[0];
     EXPECT_FLOAT_EQ(d.x, 50 + 10);  // zoom 2
-    EXPECT_EQ(d.blend, 4);
+    EXPECT_EQ(d.blend, BlendMode::Light);
     EXPECT_FLOAT_EQ(d.alpha, 0.25f);
     EXPECT_EQ(d.color.r, 10);
     EXPECT_FLOAT_EQ(d.scale_x, 3);

@@ -59,7 +59,7 @@ TEST_F(PlayGLTest, AManagerPlayingAnEffectDrawsItsParticles) {
         Set(*r.em, kEmitterVelocity, {{0, 1}});
         Set(*r.em, kEmitterEmissionRange, {{0, 180}});
         r.em->setuseeffectemission(0);
-        r.em->SetBlendMode(3);
+        r.em->SetBlendMode(BlendMode::Alpha);
         r.pm->SetScreenSize(64, 64);
         r.Start();
         r.Run(10);

@@ -19,7 +19,7 @@ protected:
         r.SetScale(1, 1);
         r.SetColor(255, 255, 255);
         r.SetAlpha(1);
-        r.SetBlend(2);
+        r.SetBlend(BlendMode::Solid);
         r.SetClsColor(0, 0, 0);
         r.Cls();
     }

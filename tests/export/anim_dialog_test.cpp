@@ -299,7 +299,7 @@ TEST_F(AnimDialogTest, DraggingPutsTheEffectUnderThePointer) {
     s.avatar = animfix::DotShape("o.png", 0xFFFFFF, 1);
     s.z = s.scalex = s.scaley = s.Alpha = 1;
     s.Red = s.Green = s.Blue = 255;
-    s.blendmode = 3;
+    s.blendmode = BlendMode::Alpha;
     pm().snapshots[0]->layer[0].push_back(s);
     viewer_.currentframe = 0;
 
@@ -389,7 +389,7 @@ TEST_F(AnimDialogTest, ARenderPassDrawsEdgesFrameAreaAndTheShownFrame) {
     EXPECT_EQ(rec_.draws[1].kind, RecordedDraw::Rect);
     EXPECT_EQ(rec_.draws[1].color.r, 196);
     EXPECT_EQ(rec_.draws[1].w, 640);
-    EXPECT_EQ(rec_.draws[1].blend, 2);
+    EXPECT_EQ(rec_.draws[1].blend, BlendMode::Solid);
     EXPECT_EQ(rec_.draws[2].kind, RecordedDraw::Cls);
     EXPECT_EQ(rec_.ClsColor().r, 192);
     EXPECT_EQ(rec_.draws[3].kind, RecordedDraw::Tile);

@@ -40,7 +40,7 @@ class ExtRecorder : public RecordingRenderer {
 public:
     struct Ext {
         std::array<uint8_t, 4> color;
-        int blend;
+        BlendMode blend;
     };
     std::vector<Ext> ext;
     void DrawSubImageRect(RendererImage& image, float x, float y, float w, float h, float sx, float sy, float sw,

@@ -256,7 +256,7 @@ TEST_F(ExportGuiTest, AutoFitChangesTheZoomAndPositionFieldsOrSaysItCannot) {
     // An effect that never shows a pixel: nothing to fit, nothing changes.
     tEffectPtr ghost = CreateEditorEffect(nullptr);
     ghost->setname("Ghost");
-    tEmitterPtr e = animfix::AddEmitter(*ghost, "Unseen", animfix::DotShape("dot.png"), 60, 900, 3, 0);
+    tEmitterPtr e = animfix::AddEmitter(*ghost, "Unseen", animfix::DotShape("dot.png"), 60, 900, BlendMode::Alpha, 0);
     animfix::Keys(*e, kEmitterAlpha, {{0, 0}});
     ghost->setframes(4);
     ghost->setzoom(0.5f);

@@ -111,7 +111,7 @@ protected:
         std::vector<std::pair<float, float>> at;
         for (const auto& layer : m_.Snapshot(frame)->layer)
             for (const tParticleState& s : layer)
-                if (s.avatar && !(s.Red == 0 && s.Green == 0 && s.Blue == 0 && s.blendmode == 4))
+                if (s.avatar && !(s.Red == 0 && s.Green == 0 && s.Blue == 0 && s.blendmode == BlendMode::Light))
                     at.emplace_back(job.zoom * s.wx + float(job.width) / 2, job.zoom * s.wy + float(job.height) / 2);
         return at;
     }

@@ -25,7 +25,7 @@ std::string Recording(const AnimationManager& m, int first, int count) {
         for (int z = 0; z < kZLayers; ++z)
             for (const tParticleState& st : s->layer[size_t(z)])
                 out << " " << z << " " << st.avatar.get() << " " << st.handlex << "," << st.handley << " "
-                    << st.blendmode << " " << st.angle << " " << st.relativeangle << " " << st.scalex << ","
+                    << int(st.blendmode) << " " << st.angle << " " << st.relativeangle << " " << st.scalex << ","
                     << st.scaley << " " << st.Red << "," << st.Green << "," << st.Blue << " " << st.Alpha << " "
                     << st.wx << "," << st.wy << " " << st.z << " " << st.currentframe << " " << st.image_radius
                     << " " << (st.emitter ? st.emitter->GetName() : "-") << "\n";
@@ -268,7 +268,7 @@ TEST_F(SnapshotTest, StatesAreCopiesOfTheParticles) {
     p->scaley = 3;
     p->red = 10, p->green = 20, p->blue = 30;
     p->alpha = 0.25f;
-    p->blendmode = 4;
+    p->blendmode = BlendMode::Light;
     p->handlex = 5, p->handley = 6;
     p->currentframe = 2.5f;
     p->Image_Radius = 9;
@@ -286,7 +286,7 @@ TEST_F(SnapshotTest, StatesAreCopiesOfTheParticles) {
     EXPECT_EQ(s.scaley, 3);
     EXPECT_EQ(s.Red + s.Green + s.Blue, 60);
     EXPECT_EQ(s.Alpha, 0.25f);
-    EXPECT_EQ(s.blendmode, 4);
+    EXPECT_EQ(s.blendmode, BlendMode::Light);
     EXPECT_EQ(s.handlex, 5);
     EXPECT_EQ(s.handley, 6);
     EXPECT_EQ(s.currentframe, 2.5f);
@@ -312,7 +312,7 @@ TEST_F(SnapshotTest, DrawingRules) {
         {"plain", [](tParticleState&, AnimationManager&, veEmitter&) {}, true, 118, 86, 30, 2, 0, 3},
         {"black light adds nothing", [](tParticleState& s, AnimationManager&, veEmitter&) {
              s.Red = s.Green = s.Blue = 0;
-             s.blendmode = 4;
+             s.blendmode = BlendMode::Light;
          }, false},
         {"black alpha is drawn", [](tParticleState& s, AnimationManager&, veEmitter&) {
              s.Red = s.Green = s.Blue = 0;
@@ -357,7 +357,7 @@ TEST_F(SnapshotTest, DrawingRules) {
         s.scalex = s.scaley = 1;
         s.Red = 200, s.Green = 100, s.Blue = 50;
         s.Alpha = 0.5f;
-        s.blendmode = 3;
+        s.blendmode = BlendMode::Alpha;
         s.handlex = 3, s.handley = 4;
         c.edit(s, m, *e);
         snap->layer[0].push_back(s);

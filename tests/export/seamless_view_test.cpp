@@ -50,7 +50,7 @@ TEST_F(SeamlessCanvasTest, SeamlessTilesFromTheTopLeftOtherwiseOnceCentred) {
     EXPECT_EQ(canvas_.anim->HandleX(), 0) << "tiles start at the corner, not at the handle";
     EXPECT_EQ(canvas_.anim->HandleY(), 0);
     EXPECT_EQ(tile.frame, 1);
-    EXPECT_EQ(tile.blend, 3);
+    EXPECT_EQ(tile.blend, BlendMode::Alpha);
     EXPECT_EQ(rec_.flips, 2);
 
     rec_.draws.clear();

@@ -91,12 +91,12 @@ TEST_F(RenderExtTest, InstallsOneDriverAndRefusesNull) {
 
     // Nothing bound: the module functions reach no OpenGL state.
     ResetRenderExtState();
-    SetBlendEXT(3);
+    SetBlendEXT(BlendMode::Alpha);
     SetAlphaEXT(1);
     SetColorEXT(1, 2, 3);
     SetClsColorEXT(1, 2, 3, 1);
     EXPECT_TRUE(GrabPixmapEXT(0, 0, 4, 4).IsNull());
-    EXPECT_EQ(GetBlendEXT(), 0);
+    EXPECT_EQ(GetBlendEXT(), BlendMode::Unset);
     EXPECT_TRUE(Calls().empty());
 }
 
@@ -154,21 +154,21 @@ TEST_F(RenderExtTest, ClearColourIsClamped) {
 TEST_F(RenderExtTest, BlendTableSendsTheModesCalls) {
     const std::string no_blend = "Disable BLEND|Disable ALPHA_TEST";
     struct Case {
-        int mode;
+        BlendMode mode;
         std::string calls;
     } cases[] = {
-        {1, "Disable BLEND|Enable ALPHA_TEST|AlphaFunc GEQUAL 0.5"},
-        {2, no_blend},
-        {3, "Enable BLEND|BlendFunc ONE ONE_MINUS_SRC_ALPHA|Disable ALPHA_TEST"},
-        {4, "Enable BLEND|BlendFunc ONE ONE|Disable ALPHA_TEST"},
-        {5, "Enable BLEND|BlendFunc DST_COLOR ZERO|Disable ALPHA_TEST"},
-        {6, "Enable BLEND|BlendFunc ONE ONE_MINUS_SRC_COLOR|Disable ALPHA_TEST"},
-        {0, no_blend},
-        {10, no_blend},
+        {BlendMode::Mask, "Disable BLEND|Enable ALPHA_TEST|AlphaFunc GEQUAL 0.5"},
+        {BlendMode::Solid, no_blend},
+        {BlendMode::Alpha, "Enable BLEND|BlendFunc ONE ONE_MINUS_SRC_ALPHA|Disable ALPHA_TEST"},
+        {BlendMode::Light, "Enable BLEND|BlendFunc ONE ONE|Disable ALPHA_TEST"},
+        {BlendMode::Shade, "Enable BLEND|BlendFunc DST_COLOR ZERO|Disable ALPHA_TEST"},
+        {BlendMode::Screen, "Enable BLEND|BlendFunc ONE ONE_MINUS_SRC_COLOR|Disable ALPHA_TEST"},
+        {BlendMode::Unset, no_blend},
+        {BlendMode::Reset, no_blend},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode);
-        SetBlendEXT(7);
+        SCOPED_TRACE(int(c.mode));
+        SetBlendEXT(BlendMode(7));
         Calls().clear();
         SetBlendEXT(c.mode);
         std::string joined;
@@ -179,26 +179,26 @@ TEST_F(RenderExtTest, BlendTableSendsTheModesCalls) {
 }
 
 TEST_F(RenderExtTest, SameModeIsCachedUntilReset) {
-    SetBlendEXT(3);
+    SetBlendEXT(BlendMode::Alpha);
     EXPECT_EQ(Calls().size(), 3u);
     Calls().clear();
-    SetBlendEXT(3);
+    SetBlendEXT(BlendMode::Alpha);
     EXPECT_TRUE(Calls().empty());
 
-    GLMax2D().SetBlend(3);
+    GLMax2D().SetBlend(BlendMode::Alpha);
     ResetBlendStateEXT();
-    EXPECT_EQ(GetBlendEXT(), kBlendResetMode);
-    EXPECT_EQ(GLMax2D().GetBlend(), kBlendResetMode);
+    EXPECT_EQ(GetBlendEXT(), BlendMode::Reset);
+    EXPECT_EQ(GLMax2D().GetBlend(), BlendMode::Reset);
     Calls().clear();
-    SetBlendEXT(3);
+    SetBlendEXT(BlendMode::Alpha);
     EXPECT_EQ(Calls().size(), 3u);
 
     // The plain renderer's own reset lets its next mode through as well.
-    GLMax2D().SetBlend(4);
+    GLMax2D().SetBlend(BlendMode::Light);
     ResetBlendState();
-    EXPECT_EQ(GLMax2D().GetBlend(), kBlendResetMode);
+    EXPECT_EQ(GLMax2D().GetBlend(), BlendMode::Reset);
     Calls().clear();
-    GLMax2D().SetBlend(4);
+    GLMax2D().SetBlend(BlendMode::Light);
     EXPECT_EQ(Calls().size(), 3u);
 }
 

@@ -38,19 +38,19 @@ protected:
 
 TEST_F(GLRendererTest, BlendModesGiveTheirPixelResults) {
     struct Case {
-        int mode;
+        BlendMode mode;
         int background;
         uint32_t source;  // ARGB of the drawn image
         float alpha;
         int expected_red;
     };
     const Case cases[] = {
-        {1, 50, 0x40C8C8C8, 1.0f, 50},    // mask drops alpha < 0.5
-        {1, 50, 0xC0C8C8C8, 1.0f, 200},   // and keeps alpha >= 0.5 unblended
-        {2, 50, 0x10C8C8C8, 1.0f, 200},   // solid ignores alpha
-        {3, 0, 0xFFFFFFFF, 0.5f, 128},    // alpha: src*a + dst*(1-a)
-        {4, 100, 0xFF640000 | 0x6464, 1.0f, 200},  // light adds
-        {5, 200, 0xFF808080, 1.0f, 100},  // shade multiplies: 200 * 128/255
+        {BlendMode::Mask, 50, 0x40C8C8C8, 1.0f, 50},    // mask drops alpha < 0.5
+        {BlendMode::Mask, 50, 0xC0C8C8C8, 1.0f, 200},   // and keeps alpha >= 0.5 unblended
+        {BlendMode::Solid, 50, 0x10C8C8C8, 1.0f, 200},   // solid ignores alpha
+        {BlendMode::Alpha, 0, 0xFFFFFFFF, 0.5f, 128},    // alpha: src*a + dst*(1-a)
+        {BlendMode::Light, 100, 0xFF640000 | 0x6464, 1.0f, 200},  // light adds
+        {BlendMode::Shade, 200, 0xFF808080, 1.0f, 100},  // shade multiplies: 200 * 128/255
     };
     for (const Case& c : cases) {
         Background(c.background);
@@ -58,14 +58,14 @@ TEST_F(GLRendererTest, BlendModesGiveTheirPixelResults) {
         r().SetAlpha(c.alpha);
         auto img = Solid(8, 8, c.source);
         r().DrawImage(*img, 10, 10);
-        EXPECT_NEAR(Red(Pixel(14, 14)), c.expected_red, 2) << "mode " << c.mode;
+        EXPECT_NEAR(Red(Pixel(14, 14)), c.expected_red, 2) << "mode " << int(c.mode);
         r().SetAlpha(1);
     }
 }
 
 TEST_F(GLRendererTest, RotatedScaledQuadLandsAroundItsHandle) {
     Background(0);
-    r().SetBlend(2);
+    r().SetBlend(BlendMode::Solid);
     auto img = Solid(10, 4, 0xFFFFFFFF);
     img->MidHandle();  // (5, 2)
     r().SetRotation(90);
@@ -82,7 +82,7 @@ TEST_F(GLRendererTest, RotatedScaledQuadLandsAroundItsHandle) {
 
 TEST_F(GLRendererTest, GrabPixmapReturnsTheTopRowFirst) {
     Background(0);
-    r().SetBlend(2);
+    r().SetBlend(BlendMode::Solid);
     r().SetColor(255, 0, 0);
     r().DrawRect(0, 0, 64, 1);  // top row red
     r().SetColor(0, 0, 255);
@@ -104,12 +104,12 @@ void CountingBlendFunc(GLenum s, GLenum d) {
 TEST_F(GLRendererTest, SettingTheSameBlendModeAgainMakesNoOpenGLCall) {
     GLStateFuncs saved = GLState();
     GLState().BlendFunc = CountingBlendFunc;
-    r().SetBlend(2);
+    r().SetBlend(BlendMode::Solid);
     g_blend_calls = 0;
-    r().SetBlend(3);
-    r().SetBlend(3);
+    r().SetBlend(BlendMode::Alpha);
+    r().SetBlend(BlendMode::Alpha);
     EXPECT_EQ(g_blend_calls, 1);
-    r().SetBlend(4);
+    r().SetBlend(BlendMode::Light);
     EXPECT_EQ(g_blend_calls, 2);
     GLState() = saved;
 }
@@ -119,7 +119,7 @@ TEST_F(GLRendererTest, TileCoversTheViewportAndImagesOutliveTheContextSwitch) {
     p.Clear(0xFF00FF00);
     p.WritePixel(0, 0, 0xFFFF0000);
     auto img = RendererImage::FromPixmap(p);  // texture made on first draw
-    r().SetBlend(2);
+    r().SetBlend(BlendMode::Solid);
     r().TileImage(*img, 0, 0);
     EXPECT_EQ(Pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(Pixel(60, 60) & 0xFFFFFF, 0xFF0000u);

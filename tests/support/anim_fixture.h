@@ -36,7 +36,7 @@ inline TAnimImagePtr DotShape(const std::string& name, uint32_t rgb = 0xFFFFFF, 
 }
 
 inline tEmitterPtr AddEmitter(tEffect& fx, const std::string& name, const TAnimImagePtr& shape, float rate, float life,
-                              int blend, int zlayer) {
+                              BlendMode blend, int zlayer) {
     tEmitterPtr e = CreateEditorEmitter(&fx);
     e->SetName(name);
     e->setimage(shape);
@@ -76,14 +76,14 @@ inline tEffectPtr BusyEffect(float rate = 60, float life = 1000) {
     fx->Keys(kEffectHeight).clear();
     fx->addheight(0, 100);
     TAnimImagePtr dot = DotShape("dot.png", 0xFFC060);
-    tEmitterPtr sparks = AddEmitter(*fx, "Sparks", dot, rate, life, 3, 4);
+    tEmitterPtr sparks = AddEmitter(*fx, "Sparks", dot, rate, life, BlendMode::Alpha, 4);
     sparks->SetGroupParticles(1);
-    AddEmitter(*fx, "Embers", dot, rate, life, 4, 1);
-    AddEmitter(*fx, "Glow", dot, rate, life, 6, 0);
+    AddEmitter(*fx, "Embers", dot, rate, life, BlendMode::Light, 1);
+    AddEmitter(*fx, "Glow", dot, rate, life, BlendMode::Screen, 0);
 
     tEffectPtr trail = CreateEditorEffect(sparks.get());
     trail->setname("Trail");
-    AddEmitter(*trail, "Dust", DotShape("dust.png", 0x8080FF, 1), 10, 300, 3, 2);
+    AddEmitter(*trail, "Dust", DotShape("dust.png", 0x8080FF, 1), 10, 300, BlendMode::Alpha, 2);
     trail->SetGroupParticles(1);
     sparks->addeffect(trail);
     fx->compile_all();
