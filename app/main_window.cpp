@@ -115,8 +115,8 @@ void MainWindow::loadsettings() {
 
     veParticleManager& pm = *PreviewPane->pm;
     pm.SetUpdateMode(s.updateMode);
-    preview_menu_precise->Check(s.updateMode != 0);
-    preview_menu_fast->Check(s.updateMode == 0);
+    preview_menu_precise->Check(s.updateMode == UpdateMode::Interpolated);
+    preview_menu_fast->Check(s.updateMode == UpdateMode::Compiled);
 
     pm.SetOrigin_Z(s.originZoom);
     uncheckzooms();

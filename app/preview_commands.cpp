@@ -155,10 +155,10 @@ void onAutoplayChoice(const PreviewMenu& m, int id) {
 }
 
 void onCompiledMode(const PreviewMenu& m) {
-    m.settings.UpdateMode = 0;
+    m.settings.UpdateMode = int(UpdateMode::Compiled);  // the setting is "config.ini"'s number
     m.window.CheckMenuItem(CmdId::Fast, true);
     m.window.CheckMenuItem(CmdId::Precise, false);
-    if (veParticleManager* pm = m.session.previewManager()) pm->SetUpdateMode(0);
+    if (veParticleManager* pm = m.session.previewManager()) pm->SetUpdateMode(UpdateMode::Compiled);
     tEffect* ef = m.session.ef.get();
     if (!ef) return;
     // Edits made in the other mode left the tables stale.
@@ -170,10 +170,10 @@ void onCompiledMode(const PreviewMenu& m) {
 }
 
 void onInterpolatedMode(const PreviewMenu& m) {
-    m.settings.UpdateMode = 1;
+    m.settings.UpdateMode = int(UpdateMode::Interpolated);
     m.window.CheckMenuItem(CmdId::Precise, true);
     m.window.CheckMenuItem(CmdId::Fast, false);
-    if (veParticleManager* pm = m.session.previewManager()) pm->SetUpdateMode(1);
+    if (veParticleManager* pm = m.session.previewManager()) pm->SetUpdateMode(UpdateMode::Interpolated);
     tEffect* ef = m.session.ef.get();
     if (!ef) return;
     // Edits in this mode skip the tables.

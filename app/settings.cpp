@@ -258,7 +258,7 @@ StartupSettings NormaliseAppSettings(tAppSettings& s, const PictureLoader& loadP
     w.minWidth = kMinWindowWidth;
     w.minHeight = kMinWindowHeight;
 
-    out.updateMode = s.UpdateMode != 0 ? 1 : 0;
+    out.updateMode = UpdateModeOf(s.UpdateMode);
 
     // Only the menu's own zooms are taken; the setting itself keeps its value.
     out.originZoom = 1.0f;

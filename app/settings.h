@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/update_mode.h"
+
 class veConfig {
 public:
     using FieldRef = std::variant<int*, float*, std::string*>;
@@ -140,7 +142,7 @@ struct StartupWindow {
 struct StartupSettings {
     bool fromFile = false;
     StartupWindow window;
-    int updateMode = 0;                 // preview manager: 0 "Fast", 1 "Precise"
+    UpdateMode updateMode = UpdateMode::Compiled;  // preview manager: "Fast" or "Precise"
     float originZoom = 1.0f;            // preview manager's origin zoom
     int zoomItem = kZoom100Item;        // index into kPreviewZooms, checked alone
     int clearShade = 0;                 // preview clear colour, r = g = b

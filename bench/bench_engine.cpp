@@ -73,7 +73,7 @@ struct SteadyEffect {
     std::unique_ptr<veParticleManager> pm;
     veEffectPtr fx;
 
-    SteadyEffect(int alive, int mode) {
+    SteadyEffect(int alive, UpdateMode mode) {
         ResetEngineState();
         SeedRnd(0);
         pm = std::make_unique<veParticleManager>();
@@ -92,7 +92,7 @@ struct SteadyEffect {
 
 void BM_EngineUpdate(benchmark::State& state) {
     const int alive = int(state.range(0));
-    const int mode = int(state.range(1));
+    const UpdateMode mode = UpdateMode(state.range(1));  // the argument: 0 compiled, 1 live
     SteadyEffect s(alive, mode);
     double particle_updates = 0;
     double nanoseconds = 0;
@@ -114,7 +114,7 @@ void BM_EngineUpdate(benchmark::State& state) {
     state.counters["bytes_total_per_pooled_particle"] = double(sizeof(veParticle) + sizeof(veEntityRest));
     // The part of each pooled particle an update reads.
     state.counters["bytes_read_per_particle"] = double(kParticleReadEnd - kParticleReadBegin);
-    state.SetLabel(mode == 0 ? "compiled" : "live");
+    state.SetLabel(mode == UpdateMode::Compiled ? "compiled" : "live");
 }
 
 }  // namespace

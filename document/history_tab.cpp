@@ -108,7 +108,8 @@ void onHistorySelected(EditorSession& s, const tEffectPtr& snapshot) {
         s.SelectEffect(effect, c);
         s.SelectTreeNode(effect->node);
         s.SelectTreeNodeEffect(effect->node);
-        if (veParticleManager* pm = s.previewManager(); pm && pm->GetUpdateMode() == 1) effect->needsrecompile = 1;
+        if (veParticleManager* pm = s.previewManager(); pm && pm->GetUpdateMode() == UpdateMode::Interpolated)
+            effect->needsrecompile = 1;
         ShowEffectSelection(s, 0);
     }
     updateHistoryTab(s, 0);

@@ -7,22 +7,22 @@
 
 namespace {
 
-int UpdateMode(const EditorSession& s) {
+UpdateMode PreviewUpdateMode(const EditorSession& s) {
     veParticleManager* pm = s.previewManager();
-    return pm ? pm->GetUpdateMode() : 0;
+    return pm ? pm->GetUpdateMode() : UpdateMode::Compiled;
 }
 
 // Tables are compiled for the compiled mode when an edit left them stale; in
 // the interpolated mode they are marked stale, as edits there skip them.
 void Recompile(EditorSession& s) {
     tEffect& ef = *s.ef;
-    const int mode = UpdateMode(s);
-    if (ef.needsrecompile && mode == 0) {
+    const UpdateMode mode = PreviewUpdateMode(s);
+    if (ef.needsrecompile && mode == UpdateMode::Compiled) {
         ef.compile_all();
         ef.needsrecompile = 0;
         if (s.em) s.em->Analyse_Emitter();
     }
-    if (mode == 1) ef.needsrecompile = 1;
+    if (mode == UpdateMode::Interpolated) ef.needsrecompile = 1;
 }
 
 tEffectPtr RootOf(EditorSession& s, TreeItemId item, tEffect& effect) {

@@ -43,8 +43,8 @@ tColornotchPtr AddWithKeys(tColorband& band, veEmitterGraphs& emitter, int red, 
 
 std::string ColourHistoryText(const veEntity& emitter, const char* what) { return emitter.rest->name + what; }
 
-void CompileColourGraphs(veEmitterGraphs& emitter, int updatemode) {
-    if (updatemode == 0) {
+void CompileColourGraphs(veEmitterGraphs& emitter, UpdateMode updatemode) {
+    if (updatemode == UpdateMode::Compiled) {
         emitter.compile_r();
         emitter.compile_g();
         emitter.compile_b();

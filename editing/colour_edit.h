@@ -13,6 +13,7 @@
 
 #include "editing/colour_band.h"
 #include "engine/emitter_graphs.h"
+#include "engine/update_mode.h"
 
 // Undo texts, after the emitter's name.
 inline constexpr const char* kColourNodeMoved = " emitter colour node moved";
@@ -28,7 +29,7 @@ std::string ColourHistoryText(const veEntity& emitter, const char* what);
 // interpolation, so the quick tables are built and nothing is bypassed (the
 // analysis would read the quick tables' age-0 values and stop, for one, an
 // animation whose frame rate starts at 0).
-void CompileColourGraphs(veEmitterGraphs& emitter, int updatemode);
+void CompileColourGraphs(veEmitterGraphs& emitter, UpdateMode updatemode);
 
 // The band shows the emitter: its notches replaced by the emitter's keys.
 void LoadColourNotches(tColorband& band, const veEmitterGraphs& emitter);

@@ -36,7 +36,7 @@ tEmitter* ColourEditor::ShownEmitter() const {
 void ColourEditor::ColourUpdate(const std::string& historytext) {
     tEmitter* em = ShownEmitter();
     // Compiled before the snapshot: a snapshot shares the tables.
-    CompileColourGraphs(*em, UpdateMode);
+    CompileColourGraphs(*em, UpdateModeOf(UpdateMode));
     FinishLiveEdit(session, historytext);
     RepaintColourBand();
 }
@@ -47,7 +47,7 @@ void ColourEditor::onMouse(const ColourMouseEvent& e) {
         case ColourMouseEvent::Motion:
             if (Motion(e.x, e.y, em)) {
                 // The preview follows the drag; the snapshot waits for the release.
-                CompileColourGraphs(*em, UpdateMode);
+                CompileColourGraphs(*em, UpdateModeOf(UpdateMode));
                 UpdatePreviewEffect(session, session.preview.PlayingCopy(), session.ef.get());
             }
             break;

@@ -6,6 +6,7 @@
 #include "document/property_edit.h"
 #include "engine/attribute_names.h"
 #include "engine/engine_state.h"
+#include "engine/update_mode.h"
 #include "platform/text_format.h"
 
 namespace {
@@ -148,7 +149,7 @@ tGraphnode* GraphEditor::SelectedKeyedNode() const {
 void GraphEditor::compile_graph() {
     const AttributeCodeInfo* info = FindAttributeCode(session.currentvar);
     if (!info || !AttributeKeys()) return;
-    if (UpdateMode == 0) {
+    if (UpdateModeOf(UpdateMode) == UpdateMode::Compiled) {
         if (session.em) {
             session.em->CompileGraph(info->emittergraph());
             session.em->Analyse_Emitter();

@@ -34,17 +34,17 @@ void veEffect::Update() {
     lookupframe = SaturateToInt(age / LookupStep());
     const int cf = lookupframe;
     const int a = SaturateToInt(age);
-    const int mode = PM->updatemode;
+    const bool compiled = PM->updatemode == UpdateMode::Compiled;
 
     if (!OverrideSize) {
         switch (class_) {
         case 1:
         case 3:
-            currentwidth = mode == 0 ? get_width(cf) : interpolate_width(a);
-            currentheight = mode == 0 ? get_height(cf) : interpolate_height(a);
+            currentwidth = compiled ? get_width(cf) : interpolate_width(a);
+            currentheight = compiled ? get_height(cf) : interpolate_height(a);
             break;
         case 2:
-            currentwidth = mode == 0 ? get_width(cf) : interpolate_width(a);
+            currentwidth = compiled ? get_width(cf) : interpolate_width(a);
             currentheight = 0;
             break;
         default:
@@ -64,7 +64,7 @@ void veEffect::Update() {
     if (HasParticles() || doesnottimeout) idletime = 0;
     else ++idletime;
 
-    ReadCurrentValues(mode, cf, a);
+    ReadCurrentValues(compiled, cf, a);
 
     if (!OverrideGlobalz) z = currentglobalz;
     if (currentweight == 0) bypass_weight = 1;
@@ -85,12 +85,11 @@ void veEffect::Update() {
     }
 }
 
-void veEffect::ReadCurrentValues(int mode, int cf, int a) {
+void veEffect::ReadCurrentValues(bool compiled, int cf, int a) {
     // Sub-effects are scaled by the effect of the emitter whose particle carries them.
     const veEffect* pe = parentEmitter ? parentEmitter->parentEffect : nullptr;
-    const bool fast = mode == 0;
     // A graph's value now: its table at `index` in the compiled mode, else its keys at the age.
-    auto value = [&](EffectGraph g, int index) { return fast ? GetGraph(g, index) : InterpolateGraph(g, a); };
+    auto value = [&](EffectGraph g, int index) { return compiled ? GetGraph(g, index) : InterpolateGraph(g, a); };
     // Unless overridden: the value, times the carrying effect's same value.
     auto scaled = [&](int overridden, float veEffect::*current, EffectGraph g, int index) {
         if (overridden) return;

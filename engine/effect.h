@@ -209,6 +209,6 @@ private:
     void Register(const std::string& key, veEntity* entity);
     // What the directory holds under a name, whatever its kind; null when gone.
     std::shared_ptr<veEntity> Lookup(const std::string& name) const;
-    void ReadCurrentValues(int mode, int cf, int a);
+    void ReadCurrentValues(bool compiled, int cf, int a);
 };
 using veEffectPtr = std::shared_ptr<veEffect>;

@@ -452,13 +452,13 @@ void veEmitter::WalkParticles(veEffect& E, veParticleManager& M, const Source& s
 void veEmitter::UpdateChildren() {
     veEffect* E = parentEffect;
     veParticleManager* M = Manager();
-    const int mode = E && M ? M->updatemode : -1;
-    if (mode == 0) {
+    const bool controlled = E && M;
+    if (controlled && M->updatemode == UpdateMode::Compiled) {
         const CompiledRows rows(*this);
         if (rows.one_life && rows.one_length && liferows_.Refresh(*this, rows))
             WalkParticles(*E, *M, CompiledOneLifeValues(rows, liferows_, *E, OverLifetimeLookupStep()));
         else WalkParticles(*E, *M, CompiledValues(rows, *E, OverLifetimeLookupStep()));
-    } else if (mode == 1) {
+    } else if (controlled && M->updatemode == UpdateMode::Interpolated) {
         livegraphs_.Build(*this);
         WalkParticles(*E, *M, LiveValues(*this, *E, livegraphs_));
     } else {
@@ -472,12 +472,12 @@ void veEmitter::controlparticle(veParticle* particle) {
     veParticleManager* M = Manager();
     if (!particle || !E || !M) return;
     switch (M->updatemode) {
-    case 0: {
+    case UpdateMode::Compiled: {
         const CompiledValues src(*this, *E);
         Control(ControlPlan(*this, *E, src, EngineUpdateTime(), EngineUpdateFrequency()), *particle, src);
         break;
     }
-    case 1: {
+    case UpdateMode::Interpolated: {
         const LiveValues src(*this, *E);
         Control(ControlPlan(*this, *E, src, EngineUpdateTime(), EngineUpdateFrequency()), *particle, src);
         break;

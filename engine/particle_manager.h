@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/particle.h"
+#include "engine/update_mode.h"
 #include "engine/vemath.h"
 
 class TAnimImage;
@@ -51,7 +52,7 @@ public:
     int paused = 0;
     float CURRENT_TIME = 0;
     int idletimelimit = 100;
-    int updatemode = 0;
+    UpdateMode updatemode = UpdateMode::Compiled;
     int rendercount = 0;
     float currenttween = 0;
     int effectlayers = 0;
@@ -67,14 +68,14 @@ public:
     virtual void SetOrigin_Y(float y);
     virtual void SetOrigin_Z(float zoom);
     virtual void SetAngle(float degrees);
-    virtual void SetUpdateMode(int mode) { updatemode = mode; }
+    virtual void SetUpdateMode(UpdateMode mode) { updatemode = mode; }
     virtual void SetScreenSize(int w, int h);
     virtual void SetScreenPosition(int x, int y);
     virtual void SetIdleTimeLimit(int updates) { idletimelimit = updates; }
     virtual float GetOrigin_X() { return Origin_X; }
     virtual float GetOrigin_Y() { return Origin_Y; }
     virtual float GetOrigin_Z() { return Origin_Z; }
-    virtual int GetUpdateMode() { return updatemode; }
+    virtual UpdateMode GetUpdateMode() { return updatemode; }
     virtual float GetGlobalAmountScale() { return globalamountscale; }
     virtual void SetGlobalAmountScale(float factor) { globalamountscale = factor; }
     virtual int GetParticlesInUse() { return inusecount; }

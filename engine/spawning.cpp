@@ -474,10 +474,10 @@ void veEmitter::updatespawns(veParticle* particle) {
     veParticleManager* M = E->PM;
     if (!M) RaiseFatal(kNoParticleManager);
     switch (M->updatemode) {
-    case 0:
+    case UpdateMode::Compiled:
         SpawnRound<CompiledValues>(*this, *E, *M, particle);
         break;
-    case 1:
+    case UpdateMode::Interpolated:
         SpawnRound<LiveValues>(*this, *E, *M, nullptr);
         break;
     default:

@@ -56,7 +56,7 @@ AnimViewerState::~AnimViewerState() {
 void AnimViewerState::MakeManager() {
     pm = std::make_unique<AnimationManager>();
     pm->Create(kRecordingParticles, 1);
-    pm->SetUpdateMode(1);
+    pm->SetUpdateMode(UpdateMode::Interpolated);
 }
 
 // --- drawing ----------------------------------------------------------------------------------

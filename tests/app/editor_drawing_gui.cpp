@@ -111,7 +111,7 @@ TEST_F(EditorDrawingGuiTest, HalfAlphaWhiteIsHalfGreyOverBlack) {
 }
 
 TEST_F(EditorDrawingGuiTest, AnEffectPlayedForASecondShowsItsParticles) {
-    rig::Rig r(500, 0, std::make_unique<tParticleManager>());
+    rig::Rig r(500, UpdateMode::Compiled, std::make_unique<tParticleManager>());
     r.pm->SetScreenSize(kSize, kSize);
     auto shape = LoadShapeFromStream(ShapeSource(WhiteSquare(4)), 0, 0, 1, 1, "");
     ASSERT_TRUE(shape);

@@ -376,7 +376,7 @@ TEST_F(MainWindowGuiTest, SettingsFromConfigReachMenusPreviewAndTimers) {
               "examplelibrarystartup=0\r\nimportoption=FULLCOLOUR\r\n");
     Open();
     EffectPreview* p = win->PreviewPane;
-    EXPECT_EQ(p->pm->GetUpdateMode(), 1);
+    EXPECT_EQ(p->pm->GetUpdateMode(), UpdateMode::Interpolated);
     EXPECT_TRUE(win->preview_menu_precise->IsChecked());
     EXPECT_FALSE(win->preview_menu_fast->IsChecked());
     EXPECT_FLOAT_EQ(p->pm->GetOrigin_Z(), 2.0f);

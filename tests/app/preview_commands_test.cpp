@@ -170,7 +170,7 @@ TEST_F(PreviewCommandsTest, ZoomUpdateRateAndAutoplayItems) {
 TEST_F(PreviewCommandsTest, UpdateModesMarkAndRecompileTheSelectedEffect) {
     onInterpolatedMode(m);  // nothing selected: only the mode changes
     EXPECT_EQ(settings.UpdateMode, 1);
-    EXPECT_EQ(pm().GetUpdateMode(), 1);
+    EXPECT_EQ(pm().GetUpdateMode(), UpdateMode::Interpolated);
     EXPECT_TRUE(window.MenuItemChecked(CmdId::Precise));
     EXPECT_FALSE(window.MenuItemChecked(CmdId::Fast));
     EXPECT_TRUE(rig.preview.plays.empty());
@@ -188,7 +188,7 @@ TEST_F(PreviewCommandsTest, UpdateModesMarkAndRecompileTheSelectedEffect) {
     EXPECT_NE(compiled, before) << "not compiled";
     EXPECT_EQ(f.rain->needsrecompile, 0);
     EXPECT_EQ(settings.UpdateMode, 0);
-    EXPECT_EQ(pm().GetUpdateMode(), 0);
+    EXPECT_EQ(pm().GetUpdateMode(), UpdateMode::Compiled);
     EXPECT_TRUE(window.MenuItemChecked(CmdId::Fast));
     EXPECT_FALSE(window.MenuItemChecked(CmdId::Precise));
     EXPECT_EQ(LastPlay().name, "Rain");

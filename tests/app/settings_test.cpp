@@ -369,7 +369,7 @@ TEST(StartupSettingsTest, MenuGroups) {
         EXPECT_EQ(out.autoplay, c.storedAutoplay);
         EXPECT_EQ(s.autoplay, c.storedAutoplay);
         EXPECT_EQ(out.autoplayTimer, c.timer);
-        EXPECT_EQ(out.updateMode, c.updateMode);
+        EXPECT_EQ(int(out.updateMode), c.updateMode);
         EXPECT_EQ(s.UpdateMode, c.mode);
     }
 }

@@ -99,10 +99,10 @@ TEST_F(TreeCommandsTest, HiddenEmittersFollowTheSelectedEmitter) {
 
 TEST_F(TreeCommandsTest, StaleTablesAreCompiledOnlyInTheCompiledMode) {
     f.rain->needsrecompile = 1;
-    rig.preview.pm.SetUpdateMode(1);
+    rig.preview.pm.SetUpdateMode(UpdateMode::Interpolated);
     rig.Select(f.rain->node);
     EXPECT_EQ(f.rain->needsrecompile, 1);
-    rig.preview.pm.SetUpdateMode(0);
+    rig.preview.pm.SetUpdateMode(UpdateMode::Compiled);
     rig.Select(f.drops->node);
     EXPECT_EQ(f.rain->needsrecompile, 0);
 }

@@ -344,7 +344,7 @@ TEST_F(ColourEditTest, CompiledModeBuildsTheColourTablesAndAnalyses) {
     em.compile_all();
     Hover(0.5f);
     EditColourNotch(band(), em, 0, 0, 200);
-    CompileColourGraphs(em, 0);
+    CompileColourGraphs(em, UpdateMode::Compiled);
     EXPECT_GT(em.c_b->lastframe, 0);
     EXPECT_NEAR(em.get_b(500, 1000), 200, 1);
     EXPECT_NEAR(em.get_g(500, 1000), 0, 1);
@@ -355,7 +355,7 @@ TEST_F(ColourEditTest, CompiledModeBuildsTheColourTablesAndAnalyses) {
     DeleteColourNotch(band(), em);
     Hover(0.75f);
     DeleteColourNotch(band(), em);
-    CompileColourGraphs(em, 0);
+    CompileColourGraphs(em, UpdateMode::Compiled);
     EXPECT_EQ(em.bypass_colour, 1);
     EXPECT_EQ(em.b_red, 255);
 }
@@ -368,7 +368,7 @@ TEST_F(ColourEditTest, PreciseModeEditsKeepParticlesAnimating) {
     const rig::Keys framerates[] = {{{0, 0}, {1, 30}}, {{0, 0}, {0.5f, 0}, {1, 30}}};
     for (const rig::Keys& keys : framerates) {
         SCOPED_TRACE(keys.size());
-        rig::Rig r(100, 1);
+        rig::Rig r(100, UpdateMode::Interpolated);
         r.em->setimage(rig::BareShape(16, 16, 8));
         r.em->setanimate(1);
         rig::Set(*r.em, kEmitterFramerate, keys);

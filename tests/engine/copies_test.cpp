@@ -357,7 +357,7 @@ TEST_F(CopiesTest, LightCopyPlaysInTheCompiledMode) {
     src->compile_all();
     veEffectPtr c = CopyEffectForManager(*src, &pm_, 0);
 
-    pm_.SetUpdateMode(0);
+    pm_.SetUpdateMode(UpdateMode::Compiled);
     pm_.CURRENT_TIME += 500;  // the copy was born at the old time
     c->Update();
     EXPECT_EQ(c->currentlife, src->get_life(int(500 / LookupStep())));
@@ -381,7 +381,7 @@ TEST_F(CopiesTest, LightCopyOfAnUncompiledEffectReadsEmptyValues) {
     EXPECT_EQ(em->get_life(0), 0.0f);
     EXPECT_EQ(em->get_alpha(10, 100), 0.0f);
 
-    pm_.SetUpdateMode(0);
+    pm_.SetUpdateMode(UpdateMode::Compiled);
     c->Update();
     EXPECT_EQ(c->currentlife, 0.0f);
     EXPECT_EQ(c->currentglobalz, 1.0f);

@@ -151,7 +151,7 @@ TEST_F(EffectTest, BothUpdateModesGiveTheSameValuesAtSampleTimes) {
     veParticleManager fast, live;
     fast.Create(0, 1);
     live.Create(0, 1);
-    live.SetUpdateMode(1);
+    live.SetUpdateMode(UpdateMode::Interpolated);
     auto a = GraphedEffect(fast), b = GraphedEffect(live);
     fast.AddEffect(a, 0);
     live.AddEffect(b, 0);

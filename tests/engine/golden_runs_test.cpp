@@ -329,7 +329,7 @@ const Scene kScenes[] = {
      {0x17bfd8decb197e2dull, 0x62827886b2c76c5full}},
 };
 
-uint64_t RunScene(const Scene& s, int mode, RecordingRenderer& gfx) {
+uint64_t RunScene(const Scene& s, UpdateMode mode, RecordingRenderer& gfx) {
     ResetEngineState();
     SeedRnd(11);
     Rig r(400, mode);
@@ -353,13 +353,13 @@ uint64_t RunScene(const Scene& s, int mode, RecordingRenderer& gfx) {
 
 TEST_F(GoldenRunsTest, SpawnShapesAndSubEffectsRunAsTheyAlwaysHave) {
     for (const Scene& s : kScenes)
-        for (int mode : {0, 1})
-            EXPECT_EQ(RunScene(s, mode, gfx_), s.golden[mode]) << std::hex << s.name << ", mode " << mode;
+        for (UpdateMode mode : {UpdateMode::Compiled, UpdateMode::Interpolated})
+            EXPECT_EQ(RunScene(s, mode, gfx_), s.golden[int(mode)]) << std::hex << s.name << ", mode " << int(mode);
 }
 
 TEST_F(GoldenRunsTest, SuperEffectMembersRunAsTheyAlwaysHave) {
     const uint64_t golden[2] = {0xc25eed76ca90bccaull, 0x7f32443eb71430deull};
-    for (int mode : {0, 1}) {
+    for (UpdateMode mode : {UpdateMode::Compiled, UpdateMode::Interpolated}) {
         ResetEngineState();
         SeedRnd(5);
         auto pm = std::make_unique<veParticleManager>();
@@ -389,7 +389,7 @@ TEST_F(GoldenRunsTest, SuperEffectMembersRunAsTheyAlwaysHave) {
         gfx_.draws.clear();
         pm->DrawParticles(0.5f);
         HashDraws(h, gfx_.draws);
-        EXPECT_EQ(h.h, golden[mode]) << std::hex << "mode " << mode;
+        EXPECT_EQ(h.h, golden[int(mode)]) << std::hex << "mode " << int(mode);
         pm->destroy();
     }
 }

@@ -296,7 +296,7 @@ TEST_F(ParticleControlTest, ColourRepeatAndSpin) {
 TEST_F(ParticleControlTest, AParticleCarryingASubEffectOutlivesItsLifeAndReturnsOnce) {
     auto tally = std::make_unique<TallyManager>();
     TallyManager* pm = tally.get();
-    Rig r(200, 0, std::move(tally));
+    Rig r(200, UpdateMode::Compiled, std::move(tally));
     // One carrier that lives one life of 100 ms.
     r.em->setsingleparticle(1);
     r.em->setoneshot(1);
@@ -337,7 +337,7 @@ TEST_F(ParticleControlTest, AParticleCarryingASubEffectOutlivesItsLifeAndReturns
 TEST_F(ParticleControlTest, DestroyingTheEffectReturnsEveryParticleOnce) {
     auto tally = std::make_unique<TallyManager>();
     TallyManager* pm = tally.get();
-    Rig r(300, 0, std::move(tally));
+    Rig r(300, UpdateMode::Compiled, std::move(tally));
     Set(*r.em, kEmitterAmount, {{0, 60}});
     veEffectPtr sub = CreateDefaultEffect(r.em.get());
     veEmitterPtr subem = rig::AddEmitter(*sub);
@@ -484,7 +484,7 @@ uint64_t HashParticles(veEffect& fx) {
     return h;
 }
 
-uint64_t RunBusy(int seed, int mode, int updates) {
+uint64_t RunBusy(int seed, UpdateMode mode, int updates) {
     SeedRnd(seed);
     Rig r(150, mode);  // small enough that particles come back from the pool and it runs dry
     BuildBusyEffect(r);
@@ -495,16 +495,16 @@ uint64_t RunBusy(int seed, int mode, int updates) {
 }
 
 TEST_F(ParticleControlTest, ARunFromASeedRepeats) {
-    for (int mode : {0, 1}) {
+    for (UpdateMode mode : {UpdateMode::Compiled, UpdateMode::Interpolated}) {
         const uint64_t first = RunBusy(7, mode, 300);
-        EXPECT_EQ(RunBusy(7, mode, 300), first) << "mode " << mode;
-        EXPECT_NE(RunBusy(8, mode, 300), first) << "mode " << mode;
+        EXPECT_EQ(RunBusy(7, mode, 300), first) << "mode " << int(mode);
+        EXPECT_NE(RunBusy(8, mode, 300), first) << "mode " << int(mode);
         // Seeding with 0 gives the generator state 4660.
-        EXPECT_EQ(RunBusy(0, mode, 300), RunBusy(4660, mode, 300)) << "mode " << mode;
+        EXPECT_EQ(RunBusy(0, mode, 300), RunBusy(4660, mode, 300)) << "mode " << int(mode);
     }
     // Golden values: a change here changes every seeded export.
-    EXPECT_EQ(RunBusy(7, 0, 300), 0x748ff3ca8ed692daull);
-    EXPECT_EQ(RunBusy(7, 1, 300), 0xf997607f6d7ecb29ull);
+    EXPECT_EQ(RunBusy(7, UpdateMode::Compiled, 300), 0x748ff3ca8ed692daull);
+    EXPECT_EQ(RunBusy(7, UpdateMode::Interpolated, 300), 0xf997607f6d7ecb29ull);
 }
 
 // The particle's alpha, red and x scale are its emitter's graphs at its age,
@@ -607,7 +607,7 @@ struct Snapshot {
     bool operator==(const Snapshot&) const = default;
 };
 
-std::vector<std::vector<Snapshot>> RunModes(int mode) {
+std::vector<std::vector<Snapshot>> RunModes(UpdateMode mode) {
     // 8 ms updates and lives of 1024 ms: every age is a whole sample of the
     // over-lifetime tables, and every base graph is constant.
     SetUpdateFrequency(125);
@@ -650,8 +650,8 @@ std::vector<std::vector<Snapshot>> RunModes(int mode) {
 }
 
 TEST_F(ParticleControlTest, CompiledAndLiveModesAgreeAtSampleAlignedAges) {
-    const auto compiled = RunModes(0);
-    const auto live = RunModes(1);
+    const auto compiled = RunModes(UpdateMode::Compiled);
+    const auto live = RunModes(UpdateMode::Interpolated);
     ASSERT_EQ(compiled.size(), live.size());
     size_t compared = 0;
     for (size_t f = 0; f < compiled.size(); ++f) {

@@ -50,7 +50,7 @@ struct Rig {
     veEffectPtr fx;
     veEmitterPtr em;
 
-    explicit Rig(int pool = 1000, int mode = 0, std::unique_ptr<veParticleManager> manager = nullptr) {
+    explicit Rig(int pool = 1000, UpdateMode mode = UpdateMode::Compiled, std::unique_ptr<veParticleManager> manager = nullptr) {
         pm = manager ? std::move(manager) : std::make_unique<veParticleManager>();
         pm->Create(pool, 1);
         pm->SetUpdateMode(mode);

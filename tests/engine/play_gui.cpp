@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(PlayGLTest, AManagerPlayingAnEffectDrawsItsParticles) {
-    for (int mode : {0, 1}) {
+    for (UpdateMode mode : {UpdateMode::Compiled, UpdateMode::Interpolated}) {
         rig::Rig r(500, mode);
         Pixmap white(8, 8);
         white.Clear(0xFFFFFFFF);
@@ -68,8 +68,8 @@ TEST_F(PlayGLTest, AManagerPlayingAnEffectDrawsItsParticles) {
         GLMax2D().Cls();
         r.pm->DrawParticles(0.5f, -1);
         // The effect sits at the world origin, drawn at the centre of the view.
-        EXPECT_GT(MaxRed(24, 24, 16, 16), 200) << "mode " << mode;
-        EXPECT_EQ(MaxRed(0, 0, 4, 4), 0) << "mode " << mode;
+        EXPECT_GT(MaxRed(24, 24, 16, 16), 200) << "mode " << int(mode);
+        EXPECT_EQ(MaxRed(0, 0, 4, 4), 0) << "mode " << int(mode);
     }
 }
 

@@ -62,7 +62,7 @@ TEST_F(SpawningTest, TheAccumulatorTurnsTheAmountIntoWholeParticles) {
 TEST_F(SpawningTest, AnEmptyPoolEndsTheSpawnLoopAndTheAmountIsStillConsumed) {
     auto counting = std::make_unique<CountingManager>();
     CountingManager* pm = counting.get();
-    Rig r(50, 0, std::move(counting));
+    Rig r(50, UpdateMode::Compiled, std::move(counting));
     Set(*r.em, kEmitterAmount, {{0, 1e9f}});
     r.Start();
     r.pm->Update();
@@ -268,7 +268,7 @@ TEST_F(SpawningTest, SpawnValuesComeFromTheStartOfTheGraphsAndTheEffect) {
 }
 
 TEST_F(SpawningTest, RandomColourReadsEveryTableWithinItsOwnLength) {
-    for (int mode : {0, 1}) {
+    for (UpdateMode mode : {UpdateMode::Compiled, UpdateMode::Interpolated}) {
         Rig r(1000, mode);
         Set(*r.em, kEmitterAmount, {{0, 3000}});
         Set(*r.em, kEmitterR, {{0, 0}, {0.5f, 100}, {1, 200}});
@@ -288,8 +288,8 @@ TEST_F(SpawningTest, RandomColourReadsEveryTableWithinItsOwnLength) {
         for (veParticle* p : all) {
             EXPECT_GE(p->red, 0);
             EXPECT_LE(p->red, 200);
-            EXPECT_EQ(p->green, 7) << "mode " << mode;
-            EXPECT_EQ(p->blue, 9) << "mode " << mode;
+            EXPECT_EQ(p->green, 7) << "mode " << int(mode);
+            EXPECT_EQ(p->blue, 9) << "mode " << int(mode);
             reds_differ += p->red != all[0]->red;
         }
         EXPECT_GT(reds_differ, 0);
@@ -344,7 +344,7 @@ TEST_F(SpawningTest, AnEffectWithoutAManagerIsAFatalError) {
 }
 
 TEST_F(SpawningTest, SubEffectsAreCopiedForEveryParticle) {
-    for (int mode : {0, 1}) {
+    for (UpdateMode mode : {UpdateMode::Compiled, UpdateMode::Interpolated}) {
         Rig r(1000, mode);
         Set(*r.em, kEmitterAmount, {{0, 60}});
         veEffectPtr sub = CreateDefaultEffect(r.em.get());
@@ -363,7 +363,7 @@ TEST_F(SpawningTest, SubEffectsAreCopiedForEveryParticle) {
             EXPECT_EQ(copy->parentEmitter, r.em.get());
             EXPECT_EQ(copy->PM, r.pm.get());
             // The light copy keeps no graph keys of its own but the angle.
-            EXPECT_EQ(copy->amount_keys.empty(), mode == 0) << "mode " << mode;
+            EXPECT_EQ(copy->amount_keys.empty(), mode == UpdateMode::Compiled) << "mode " << int(mode);
         }
     }
 }

@@ -78,7 +78,7 @@ protected:
     // A copy of the busy effect run from a seed in the manager, one snapshot per frame.
     void Record(int frames) {
         m_.Create(kRecordingParticles, 1);
-        m_.SetUpdateMode(1);
+        m_.SetUpdateMode(UpdateMode::Interpolated);
         SeedRnd(3);
         const tEffectPtr fx = animfix::BusyEffect(600, 900);
         const tEffectPtr copy = CopyEditorEffect(*fx, &m_, 0);
