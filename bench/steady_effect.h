@@ -41,7 +41,7 @@ struct SteadyLook {
 // use once warmed up, adds it and runs two lives of updates.
 inline veEffectPtr StartSteadyEffect(veParticleManager& pm, int alive, const SteadyLook& look) {
     veEffectPtr fx = CreateDefaultEffect(nullptr);
-    fx->setclass(1);
+    fx->setclass(SpawnType::Area);
     fx->Keys(kEffectWidth).clear();
     fx->addwidth(0, 400);
     fx->Keys(kEffectHeight).clear();

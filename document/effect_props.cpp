@@ -57,6 +57,9 @@ int EmissionTypeAfterClick(int type, EffectControl clicked) {
     }
 }
 
+// False for a number from a file that names no type.
+bool IsNamedSpawnType(SpawnType type) { return type >= SpawnType::Point && type <= SpawnType::Ellipse; }
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -94,13 +97,13 @@ EffectTabView EnableEffectTab(bool on) {
 
 EffectTabView EffectTabGroups(const veEffect& effect) {
     EffectTabView v;
-    const int cls = effect.getclass();
-    if (cls >= 0 && cls <= 3) {
-        v.Apply(EnableEffectTypes(cls != 0));
-        if (cls == 2 || cls == 3) v.Apply(Enabled({C::GridY, C::GridYLabel}, false));
-        v[C::TraversalPanel].enabled = cls == 2;
+    const SpawnType type = effect.getclass();
+    if (IsNamedSpawnType(type)) {
+        v.Apply(EnableEffectTypes(type != SpawnType::Point));
+        if (type == SpawnType::Line || type == SpawnType::Ellipse) v.Apply(Enabled({C::GridY, C::GridYLabel}, false));
+        v[C::TraversalPanel].enabled = type == SpawnType::Line;
         // The label follows its field, so a switch away from an ellipse greys both.
-        v.Apply(Enabled({C::Arc, C::ArcLabel}, cls == 3));
+        v.Apply(Enabled({C::Arc, C::ArcLabel}, type == SpawnType::Ellipse));
     }
     if (!effect.gettraverseedge()) {
         v.Apply(EnableTraverseEdgeSettings(false));
@@ -124,8 +127,8 @@ EmissionBoxes EmissionTypeBoxes(int emissiontype) {
 EffectTabView FillEffectTab(const veEffect* effect) {
     EffectTabView v = EnableEffectTab(effect != nullptr);
     if (!effect) return v;
-    const int cls = effect->getclass();
-    if (cls >= 0 && cls <= 3) v[C::EffectType].value = cls;
+    const SpawnType type = effect->getclass();
+    if (IsNamedSpawnType(type)) v[C::EffectType].value = int(type);  // the radio box's rows are in the types' order
     v.Apply(EffectTabGroups(*effect));
 
     v[C::Arc].text = std::to_string(effect->GetEllipseArc());
@@ -166,7 +169,7 @@ EffectEdit SetEffectProperty(tEffect& effect, EffectControl control, int value) 
     const bool on = value != 0;
     switch (control) {
         case C::EffectType:
-            effect.setclass(value);
+            effect.setclass(SpawnType(value));
             e.sequence = PropertySequence::EffectType;
             e.historytext =
                 std::string("Type of effect changed to ") + (value >= 0 && value < 4 ? kTypeNames[value] : "");

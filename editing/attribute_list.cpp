@@ -21,8 +21,6 @@ void AddRow(const Item& item, int code, int hideunused, const std::string& text,
     rows.push_back({isdefault ? text : MarkedAttributeText(text), code, icon, emitter});
 }
 
-enum SpawnClass { kPoint = 0, kArea = 1, kLine = 2, kEllipse = 3 };
-
 }  // namespace
 
 int AttributeIsDefault(const tEffect& effect, int code) {
@@ -43,12 +41,12 @@ std::string EffectRowText(const tEffect& effect, int code) {
             return effect.getlockaspect() ? "Global Particle Size" : "Global Particle Width";
         case 10:
             switch (effect.getclass()) {
-                case kLine: return "Line Length";
-                case kEllipse: return "Ellipse Width";
+                case SpawnType::Line: return "Line Length";
+                case SpawnType::Ellipse: return "Ellipse Width";
                 default: return "Area Width";
             }
         case 11:
-            return effect.getclass() == kEllipse ? "Ellipse Height" : "Area Height";
+            return effect.getclass() == SpawnType::Ellipse ? "Ellipse Height" : "Area Height";
         default: {
             const AttributeCodeInfo* info = FindAttributeCode(code);
             return info ? info->text : "";
@@ -67,12 +65,12 @@ std::vector<AttributeListRow> EffectAttributeRows(const tEffect& effect, int hid
     auto add = [&](int code) { AddRow(effect, code, hideunused, EffectRowText(effect, code), false, rows); };
     add(13);
     switch (effect.getclass()) {
-        case kArea:
-        case kEllipse:
+        case SpawnType::Area:
+        case SpawnType::Ellipse:
             add(10);
             add(11);
             break;
-        case kLine:
+        case SpawnType::Line:
             add(10);
             break;
         default:

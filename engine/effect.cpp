@@ -38,12 +38,12 @@ void veEffect::Update() {
 
     if (!OverrideSize) {
         switch (class_) {
-        case 1:
-        case 3:
+        case SpawnType::Area:
+        case SpawnType::Ellipse:
             currentwidth = compiled ? get_width(cf) : interpolate_width(a);
             currentheight = compiled ? get_height(cf) : interpolate_height(a);
             break;
-        case 2:
+        case SpawnType::Line:
             currentwidth = compiled ? get_width(cf) : interpolate_width(a);
             currentheight = 0;
             break;
@@ -53,7 +53,7 @@ void veEffect::Update() {
         }
     }
     if (handlecenter) {
-        if (class_ != 0) {
+        if (class_ != SpawnType::Point) {
             handlex = SaturateToInt(currentwidth / 2);
             handley = SaturateToInt(currentheight / 2);
         } else {

@@ -19,6 +19,15 @@ inline constexpr int kEffectZLayers = 9;
 // The fatal error of updating or spawning without a particle manager.
 inline constexpr char kNoParticleManager[] = "No Partical Manager assigned to effect";
 
+// The shape an effect spawns its particles on (its `class`), numbered as
+// library files number it. A number without a name here spawns as a point.
+enum class SpawnType : int {
+    Point = 0,
+    Area = 1,
+    Line = 2,
+    Ellipse = 3,
+};
+
 class veEffect : public veEffectGraphs {
 public:
     // Name map of an effect and what is under it, keyed by upper-cased path.
@@ -31,7 +40,7 @@ public:
     veEffect& operator=(const veEffect&) = delete;
 
     std::unique_ptr<Directory> directory;  // null until a copy or the loader gives one
-    int class_ = 0;                        // spawn shape: 0 point, 1 area, 2 line, 3 ellipse
+    SpawnType class_ = SpawnType::Point;   // the spawn shape
     int lookupframe = 0;                   // the effect's integer current frame: int(age / LookupStep)
     int handlecenter = 0;
     std::string path;
@@ -104,7 +113,7 @@ public:
     virtual void assignshapes(const std::vector<TAnimImagePtr>& shapes);
 
     // --- setters -----------------------------------------------------------------
-    virtual void setclass(int v) { class_ = v; }
+    virtual void setclass(SpawnType v) { class_ = v; }
     virtual void setlockaspect(int v) { lockaspect = v; }
     virtual void setmgx(int v) { mgx = v; }
     virtual void setmgy(int v) { mgy = v; }
@@ -154,7 +163,7 @@ public:
     virtual void AddGroupedEffect(const std::shared_ptr<veEffect>& effect);
 
     // --- getters -------------------------------------------------------------------
-    virtual int getclass() const { return class_; }
+    virtual SpawnType getclass() const { return class_; }
     virtual int getlockaspect() const { return lockaspect; }
     virtual const std::string& getpath() const { return path; }
     virtual int getmgx() const { return mgx; }

@@ -13,7 +13,7 @@ namespace n = libxml_names;
 
 // clang-format off
 const FieldAttribute<veEffect> kEffectAttributes[16] = {
-    {"TYPE", &veEffect::class_},
+    ModeAttribute<veEffect, &veEffect::class_>("TYPE"),
     {"EMITATPOINTS", &veEffect::emitatpoints},
     {"MAXGX", &veEffect::mgx},
     {"MAXGY", &veEffect::mgy},

@@ -62,7 +62,7 @@ struct ControlPlan {
           linewidth(E.currentwidth),
           alpharepeat(e.alpharepeat),
           colorrepeat(e.colorrepeat),
-          lineclass(E.class_ == 2),
+          lineclass(E.class_ == SpawnType::Line),
           distancesetbylife(E.distancesetbylife),
           endbehaviour(E.endbehaviour),
           align(e.lockedangle && e.angletype == 0),

@@ -27,7 +27,7 @@ int SaturatedProduct(int a, int b) {
     return int(p);
 }
 
-inline bool TraversesLine(const veEffect& E) { return E.traverseedge && E.class_ == 2; }
+inline bool TraversesLine(const veEffect& E) { return E.traverseedge && E.class_ == SpawnType::Line; }
 
 // What is alike for every spawn of one round, read once.
 struct RoundValues {
@@ -99,7 +99,7 @@ void PlaceParticle(veEmitter& e, veEffect& E, veParticle& p, float t) {
     const float w = E.currentwidth, h = E.currentheight;
     const int dir = E.spawndirection;
     switch (E.class_) {
-    case 1:  // area
+    case SpawnType::Area:
         if (!E.emitatpoints) {
             p.x = RandomBetween(w, 0) - hx;
             p.y = RandomBetween(h, 0) - hy;
@@ -110,7 +110,7 @@ void PlaceParticle(veEmitter& e, veEffect& E, veParticle& p, float t) {
             if (dir == 1) StepGridForwards(e, E, true);
         }
         break;
-    case 2:  // line, along x
+    case SpawnType::Line:  // along x
         p.y = -hy;
         if (E.traverseedge && E.distancesetbylife) {
             p.x = -hx;  // the particle control moves it along
@@ -122,7 +122,7 @@ void PlaceParticle(veEmitter& e, veEffect& E, veParticle& p, float t) {
             if (dir == 1) StepGridForwards(e, E, false);
         }
         break;
-    case 3: {  // ellipse
+    case SpawnType::Ellipse: {
         const float rx = w / 2, ry = h / 2;
         float theta;
         if (!E.emitatpoints) {
@@ -212,7 +212,7 @@ void EmitParticle(veEmitter& e, veEffect& E, veParticle& p, const Source& src, c
         return;
     }
     float ea = p.emissionangle;
-    if (E.class_ == 0) {
+    if (E.class_ == SpawnType::Point) {
         ea = e.current_emissionangle + RandomBetween(-range, range);
         p.emissionangle = ea;
     } else if (!e.bypass_speed || e.angletype == 0) {
@@ -408,10 +408,10 @@ void SpawnRound(veEmitter& e, veEffect& E, veParticleManager& M, veParticle* giv
     if (e.singleparticle) {
         if (!e.startedspawning) {
             switch (E.class_) {
-            case 0: count = 1; break;
-            case 1: count = SaturatedProduct(E.mgx, E.mgy); break;
-            case 2:
-            case 3: count = E.mgx; break;
+            case SpawnType::Point: count = 1; break;
+            case SpawnType::Area: count = SaturatedProduct(E.mgx, E.mgy); break;
+            case SpawnType::Line:
+            case SpawnType::Ellipse: count = E.mgx; break;
             default: break;
             }
         } else {

@@ -187,7 +187,7 @@ struct Shapes {
 
 tEffectPtr Flames(const Shapes& s) {
     tEffectPtr e = NewEffect("Flames");
-    e->setclass(1);
+    e->setclass(SpawnType::Area);
     e->setemissiontype(2);
     Set(e->width_keys, {{0, 46}});
     Set(e->height_keys, {{0, 6}});
@@ -222,7 +222,7 @@ tEffectPtr Flames(const Shapes& s) {
 
 tEffectPtr Smoke(const Shapes& s) {
     tEffectPtr e = NewEffect("Smoke");
-    e->setclass(1);
+    e->setclass(SpawnType::Area);
     e->setemissiontype(2);
     Set(e->width_keys, {{0, 30}});
     Set(e->height_keys, {{0, 4}});
@@ -366,7 +366,7 @@ tEffectPtr Explosion(const Shapes& s) {
 // Rain and snow fall from a band above the preview's centre.
 tEffectPtr SkyBand(const std::string& name, int above) {
     tEffectPtr e = NewEffect(name);
-    e->setclass(1);
+    e->setclass(SpawnType::Area);
     e->setemissiontype(2);
     e->sethandlecenter(0);
     e->sethandlex(380);
@@ -418,7 +418,7 @@ tEffectPtr Snow(const Shapes& s) {
 
 tEffectPtr MagicSwirl(const Shapes& s) {
     tEffectPtr e = NewEffect("Magic Swirl");
-    e->setclass(3);
+    e->setclass(SpawnType::Ellipse);
     e->setemissiontype(0);
     Set(e->width_keys, {{0, 150}});
     Set(e->height_keys, {{0, 150}});

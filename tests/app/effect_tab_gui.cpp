@@ -34,7 +34,7 @@ protected:
         LibraryWindowTest::SetUp();
         TraceHandlers();
         // Fire is a line whose particles traverse it and loop around.
-        f.fire->setclass(2);
+        f.fire->setclass(SpawnType::Line);
         f.fire->settraverseedge(1);
         f.fire->setendbehaviour(1);
         f.fire->setmgx(4);
@@ -105,7 +105,7 @@ TEST_F(EffectTabGuiTest, ALiveEditReachesThePreviewTheTitleAndTheHistoryTab) {
     clock.Advance(1000);
     trace.clear();
     ChooseType(3);
-    ASSERT_EQ(f.fire->getclass(), 3);
+    ASSERT_EQ(f.fire->getclass(), SpawnType::Ellipse);
     EXPECT_TRUE(Usable(win->ep_ellipsearc));
     EXPECT_NE(win->PreviewPane->effect.get(), copy) << "a type change restarts the preview";
     copy = win->PreviewPane->effect.get();

@@ -148,7 +148,7 @@ protected:
         pm.SetScreenSize(kW, kH);
         veEffectPtr fx = CreateDefaultEffect(nullptr);
         fx->assignParticleManager(&pm);
-        fx->setclass(1);
+        fx->setclass(SpawnType::Area);
         fx->Keys(kEffectWidth).clear();
         fx->addwidth(0, 100);
         for (BlendMode blend : {BlendMode::Alpha, BlendMode::Light, BlendMode::Screen}) {

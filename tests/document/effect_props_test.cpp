@@ -98,13 +98,13 @@ TEST(EffectTabEditTest, EachEditSetsItsValueAndWritesItsText) {
         const char* text;
         Seq sequence;
     } cases[] = {
-        {C::EffectType, 0, [](const tEffect& e) { return e.getclass(); }, 0, "Type of effect changed to point",
+        {C::EffectType, 0, [](const tEffect& e) { return int(e.getclass()); }, 0, "Type of effect changed to point",
          Seq::EffectType},
-        {C::EffectType, 1, [](const tEffect& e) { return e.getclass(); }, 1, "Type of effect changed to area",
+        {C::EffectType, 1, [](const tEffect& e) { return int(e.getclass()); }, 1, "Type of effect changed to area",
          Seq::EffectType},
-        {C::EffectType, 2, [](const tEffect& e) { return e.getclass(); }, 2, "Type of effect changed to line",
+        {C::EffectType, 2, [](const tEffect& e) { return int(e.getclass()); }, 2, "Type of effect changed to line",
          Seq::EffectType},
-        {C::EffectType, 3, [](const tEffect& e) { return e.getclass(); }, 3, "Type of effect changed to ellipse",
+        {C::EffectType, 3, [](const tEffect& e) { return int(e.getclass()); }, 3, "Type of effect changed to ellipse",
          Seq::EffectType},
         {C::GridEmission, 1, [](const tEffect& e) { return e.getemitatpoints(); }, 1,
          "Effect grid emission set to True", Seq::Restart},
@@ -214,7 +214,7 @@ const GroupCase kGroupCases[] = {
 TEST(EffectTabViewTest, TypeAndTraversalFlagsSwitchTheGroupsWhenFilled) {
     for (const GroupCase& c : kGroupCases) {
         const tEffectPtr e = NewEffect();
-        e->setclass(c.cls);
+        e->setclass(SpawnType(c.cls));
         e->settraverseedge(c.traverse);
         e->setdistancesetbylife(c.distance);
         const EffectTabView v = FillEffectTab(e.get());
@@ -232,7 +232,7 @@ TEST(EffectTabViewTest, AnEditRegroupsThePageAsAFillWould) {
     for (const GroupCase& from : kGroupCases) {
         for (const GroupCase& to : kGroupCases) {
             const tEffectPtr e = NewEffect();
-            e->setclass(from.cls);
+            e->setclass(SpawnType(from.cls));
             e->settraverseedge(from.traverse);
             e->setdistancesetbylife(from.distance);
             EffectTabView v = FillEffectTab(e.get());
@@ -282,7 +282,7 @@ TEST(EffectTabViewTest, WithoutAnEffectOrWithAStrangeTypeNothingIsGuessed) {
 
     // A type from a file that the radio box has no choice for leaves it alone.
     const tEffectPtr e = NewEffect();
-    e->setclass(7);
+    e->setclass(SpawnType(7));
     EXPECT_EQ(FillEffectTab(e.get())[C::EffectType].value, std::nullopt);
 }
 
@@ -358,10 +358,10 @@ TEST_F(EffectTabSessionTest, TheTypeEditRestartsAndRefillsTheEffectRowsOnlyForAn
     const size_t plays = rig.preview.plays.size();
     const int rows = view.attributelists;
     ASSERT_TRUE(EditEffectProperty(s, C::EffectType, 3));
-    EXPECT_EQ(f.fire->getclass(), 3);
+    EXPECT_EQ(f.fire->getclass(), SpawnType::Ellipse);
     EXPECT_EQ(rig.preview.plays.size(), plays + 1);
     EXPECT_EQ(rig.preview.plays.back().y, -8);
-    EXPECT_EQ(rig.preview.playing->getclass(), 3);
+    EXPECT_EQ(rig.preview.playing->getclass(), SpawnType::Ellipse);
     EXPECT_EQ(LastSnapshotText(), "Type of effect changed to ellipse");
     EXPECT_EQ(view.history.refresh, 1);
     EXPECT_EQ(view.titles, 1);
@@ -372,7 +372,7 @@ TEST_F(EffectTabSessionTest, TheTypeEditRestartsAndRefillsTheEffectRowsOnlyForAn
     rig.Select(f.smoke->node);
     clock.Advance(1000);
     ASSERT_TRUE(EditEffectProperty(s, C::EffectType, 1));
-    EXPECT_EQ(f.fire->getclass(), 1);  // the emitter's effect
+    EXPECT_EQ(f.fire->getclass(), SpawnType::Area);  // the emitter's effect
     EXPECT_EQ(LastSnapshotText(), "Type of effect changed to area");
     EXPECT_EQ(view.attributelists, rows + 1);
 }

@@ -179,7 +179,7 @@ TEST_F(EngineLoaderTest, HandMadeFilesReadByTheLoadersOwnChoices) {
          [](const veEffectsLibrary& l) {
              const veEffectPtr e = l.GetEffect("E");
              ASSERT_TRUE(e);
-             EXPECT_EQ(e->class_, 3);
+             EXPECT_EQ(e->class_, SpawnType::Ellipse);
              EXPECT_EQ(e->ellipsearc, 359.0f);
              EXPECT_EQ(e->reversespawn, 1);
              EXPECT_EQ(e->lockaspect, 0);  // missing reads 0

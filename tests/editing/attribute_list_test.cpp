@@ -83,7 +83,7 @@ TEST_F(AttributeListTest, AnEmitterShowsTwentyNineRowsInItsOrder) {
 TEST_F(AttributeListTest, AnEffectShowsFifteenRowsAndItsSpawnClassTexts) {
     tEffect& ef = *f.fire;
     ef.setlockaspect(0);
-    ef.setclass(1);
+    ef.setclass(SpawnType::Area);
     const std::vector<AttributeListRow> rows = EffectAttributeRows(ef, 0);
     EXPECT_EQ(Texts(rows), (std::vector<std::string>{
                                "Effect Angle", "Area Width", "Area Height", "Effect Emission Range",
@@ -96,13 +96,13 @@ TEST_F(AttributeListTest, AnEffectShowsFifteenRowsAndItsSpawnClassTexts) {
     EXPECT_FALSE(rows[0].emitter);
 
     const struct {
-        int spawnclass;
+        SpawnType spawnclass;
         int lockaspect;
         std::vector<std::string> sized;  // the rows that depend on the class and the aspect
     } cases[] = {
-        {0, 1, {"Global Particle Size"}},
-        {2, 0, {"Line Length", "Global Particle Width", "Global Particle Height"}},
-        {3, 1, {"Ellipse Width", "Ellipse Height", "Global Particle Size"}},
+        {SpawnType::Point, 1, {"Global Particle Size"}},
+        {SpawnType::Line, 0, {"Line Length", "Global Particle Width", "Global Particle Height"}},
+        {SpawnType::Ellipse, 1, {"Ellipse Width", "Ellipse Height", "Global Particle Size"}},
     };
     for (const auto& c : cases) {
         ef.setclass(c.spawnclass);
@@ -112,9 +112,9 @@ TEST_F(AttributeListTest, AnEffectShowsFifteenRowsAndItsSpawnClassTexts) {
             if (row.text.find("Width") != std::string::npos || row.text.find("Height") != std::string::npos ||
                 row.text.find("Length") != std::string::npos || row.text.find("Size") != std::string::npos)
                 sized.push_back(row.text);
-        EXPECT_EQ(sized, c.sized) << "class " << c.spawnclass;
+        EXPECT_EQ(sized, c.sized) << "class " << int(c.spawnclass);
     }
-    ef.setclass(2);
+    ef.setclass(SpawnType::Line);
     EXPECT_EQ(EffectAttributeRows(ef, 0)[1].code, 10);
 }
 

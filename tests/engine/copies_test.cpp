@@ -134,7 +134,7 @@ TEST_F(CopiesTest, DeepCopySharesTablesUntilEitherSideRecompiles) {
 
 TEST_F(CopiesTest, DeepCopyTakesTheEffectSettingsAndIsBornNow) {
     veEffectPtr src = MakeEffect();
-    src->setclass(3);
+    src->setclass(SpawnType::Ellipse);
     src->lockaspect = 0;
     src->SetEllipseArc(90);
     src->setmgx(4);
@@ -153,7 +153,7 @@ TEST_F(CopiesTest, DeepCopyTakesTheEffectSettingsAndIsBornNow) {
     src->dob = 10;
 
     veEffectPtr c = CopyEffectDeep(*src, &pm_, 0);
-    EXPECT_EQ(c->getclass(), 3);
+    EXPECT_EQ(c->getclass(), SpawnType::Ellipse);
     EXPECT_EQ(c->getlockaspect(), 0);
     EXPECT_EQ(c->ellipsearc, 90);
     EXPECT_EQ(c->ellipseoffset, 45);

@@ -512,7 +512,7 @@ TEST_F(EditorDrawingTest, ASeededPlayDrawsWhatItAlwaysHas) {
     pm.SetScreenSize(320, 240);
     veEffectPtr fx = CreateDefaultEffect(nullptr);
     fx->assignParticleManager(&pm);
-    fx->setclass(1);
+    fx->setclass(SpawnType::Area);
     keys(*fx, kEffectWidth, {{0, 120}});
     keys(*fx, kEffectHeight, {{0, 80}});
     const BlendMode blends[] = {BlendMode::Mask,  BlendMode::Solid, BlendMode::Alpha,

@@ -125,7 +125,7 @@ TEST_F(EffectTest, UpdateWithoutManagerIsFatal) {
 std::shared_ptr<veEffect> GraphedEffect(veParticleManager& pm) {
     auto e = std::make_shared<veEffect>();
     e->assignParticleManager(&pm);
-    e->setclass(1);
+    e->setclass(SpawnType::Area);
     e->setlockaspect(0);
     e->DoNotTimeout(1);
     using Add = veAttributeNodePtr (veEffect::*)(float, float);
@@ -204,9 +204,10 @@ TEST_F(EffectTest, SubEffectValuesAreScaledByTheCarryingEffect) {
 
 TEST_F(EffectTest, HandleFollowsTheSpawnAreaWhenCentred) {
     struct Case {
-        int cls;
+        SpawnType cls;
         int hx, hy;
-    } cases[] = {{1, 100, 50}, {3, 100, 50}, {2, 100, 0}, {0, 0, 0}};
+    } cases[] = {
+        {SpawnType::Area, 100, 50}, {SpawnType::Ellipse, 100, 50}, {SpawnType::Line, 100, 0}, {SpawnType::Point, 0, 0}};
     for (const Case& c : cases) {
         auto e = Bare();
         e->setclass(c.cls);
@@ -216,8 +217,8 @@ TEST_F(EffectTest, HandleFollowsTheSpawnAreaWhenCentred) {
         e->addheight(0, 100);
         e->compile_all();
         e->Update();
-        EXPECT_EQ(e->gethandlex(), c.hx) << "class " << c.cls;
-        EXPECT_EQ(e->gethandley(), c.hy) << "class " << c.cls;
+        EXPECT_EQ(e->gethandlex(), c.hx) << "class " << int(c.cls);
+        EXPECT_EQ(e->gethandley(), c.hy) << "class " << int(c.cls);
     }
 }
 

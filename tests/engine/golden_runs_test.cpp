@@ -160,7 +160,7 @@ void Wander(Rig& r, int i) {
     r.fx->SetY(float((i * 7) % 25) * 2.0f);
 }
 
-void Spread(veEffect& fx, int cls, float w, float h) {
+void Spread(veEffect& fx, SpawnType cls, float w, float h) {
     fx.setclass(cls);
     Set(fx, kEffectWidth, {{0, w}, {3000, w / 2}});
     Set(fx, kEffectHeight, {{0, h}});
@@ -176,7 +176,7 @@ void Grid(veEffect& fx, int mgx, int mgy, bool reverse) {
 }
 
 void Traverse(Rig& r, int endbehaviour, bool bylife) {
-    Spread(*r.fx, 2, 300, 0);
+    Spread(*r.fx, SpawnType::Line, 300, 0);
     r.fx->settraverseedge(1);
     r.fx->setendbehaviour(endbehaviour);
     r.fx->setdistancesetbylife(bylife ? 1 : 0);
@@ -184,7 +184,7 @@ void Traverse(Rig& r, int endbehaviour, bool bylife) {
     r.em->setlockangle(1);
 }
 
-veEffectPtr SubEffect(veEmitter& carrier, int cls, bool grouped) {
+veEffectPtr SubEffect(veEmitter& carrier, SpawnType cls, bool grouped) {
     veEffectPtr sub = CreateDefaultEffect(&carrier);
     sub->setclass(cls);
     Set(*sub, kEffectWidth, {{0, 30}});
@@ -225,7 +225,7 @@ const Scene kScenes[] = {
      {0x6ad49b7f287c653eull, 0xf5bcfc09b54296e6ull}},
     {"area, random, inwards, relative particles",
      [](Rig& r) {
-         Spread(*r.fx, 1, 200, 120);
+         Spread(*r.fx, SpawnType::Area, 200, 120);
          r.fx->setemissiontype(0);
          Busy(*r.em, 50, 1000);
          r.em->setParticlesrelative(1);
@@ -234,7 +234,7 @@ const Scene kScenes[] = {
      {0x5a2c0611cbc8b2b4ull, 0xf6507d28c200a482ull}},
     {"area grid, backwards, alternating",
      [](Rig& r) {
-         Spread(*r.fx, 1, 160, 90);
+         Spread(*r.fx, SpawnType::Area, 160, 90);
          Grid(*r.fx, 4, 3, true);
          r.fx->setemissiontype(3);
          Busy(*r.em, 40, 800);
@@ -245,7 +245,7 @@ const Scene kScenes[] = {
      {0x29f23748d32611b4ull, 0x3ddcc8238904a2efull}},
     {"line, random, outwards",
      [](Rig& r) {
-         Spread(*r.fx, 2, 250, 0);
+         Spread(*r.fx, SpawnType::Line, 250, 0);
          r.fx->setemissiontype(1);
          Busy(*r.em, 50, 1000);
      },
@@ -253,7 +253,7 @@ const Scene kScenes[] = {
      {0x2b628459548257e1ull, 0x0b5b51120d7886bdull}},
     {"line grid, specified angle",
      [](Rig& r) {
-         Spread(*r.fx, 2, 250, 0);
+         Spread(*r.fx, SpawnType::Line, 250, 0);
          Grid(*r.fx, 5, 1, false);
          r.fx->setemissiontype(2);
          Busy(*r.em, 30, 700);
@@ -266,7 +266,7 @@ const Scene kScenes[] = {
     {"line traversal, distance set by life", [](Rig& r) { Traverse(r, 0, true); }, nullptr, {0x269f41a3f2d9f602ull, 0x52a39ae03278e1e7ull}},
     {"ellipse, random half arc",
      [](Rig& r) {
-         Spread(*r.fx, 3, 180, 100);
+         Spread(*r.fx, SpawnType::Ellipse, 180, 100);
          r.fx->SetEllipseArc(180);
          r.fx->setemissiontype(1);
          Busy(*r.em, 50, 1000);
@@ -277,7 +277,7 @@ const Scene kScenes[] = {
      {0xd605d1e9df2d419aull, 0x010e14f515ee378eull}},
     {"ellipse grid",
      [](Rig& r) {
-         Spread(*r.fx, 3, 150, 150);
+         Spread(*r.fx, SpawnType::Ellipse, 150, 150);
          Grid(*r.fx, 8, 1, false);
          r.fx->setemissiontype(0);
          Busy(*r.em, 40, 900);
@@ -310,13 +310,13 @@ const Scene kScenes[] = {
      {0x8d781e41173595f3ull, 0x28bd7e1c6da265acull}},
     {"sub-effects, plain and grouped",
      [](Rig& r) {
-         Spread(*r.fx, 1, 150, 100);
+         Spread(*r.fx, SpawnType::Area, 150, 100);
          Busy(*r.em, 12, 700);
-         SubEffect(*r.em, 0, false);
+         SubEffect(*r.em, SpawnType::Point, false);
          veEmitterPtr other = rig::AddEmitter(*r.fx);
          Busy(*other, 8, 600);
          other->setzlayer(4);
-         SubEffect(*other, 3, true);
+         SubEffect(*other, SpawnType::Ellipse, true);
      },
      Wander,
      {0xacfc6180068de12bull, 0x4a886db3a68402c6ull}},
@@ -367,12 +367,12 @@ TEST_F(GoldenRunsTest, SuperEffectMembersRunAsTheyAlwaysHave) {
         pm->SetUpdateMode(mode);
         veEffectPtr super = CreateDefaultEffect(nullptr);
         super->MakeSuper();
-        for (int cls : {0, 1}) {
+        for (SpawnType cls : {SpawnType::Point, SpawnType::Area}) {
             veEffectPtr member = CreateDefaultEffect(nullptr);
             member->assignParticleManager(pm.get());
             Spread(*member, cls, 120, 80);
             veEmitterPtr em = rig::AddEmitter(*member);
-            em->setimage(DiscShape(8, 8, 1, cls == 1));
+            em->setimage(DiscShape(8, 8, 1, cls == SpawnType::Area));
             Busy(*em, 40, 900);
             member->compile_all();
             super->AddGroupedEffect(member);

@@ -169,7 +169,7 @@ struct LineCase {
     int distancesetbylife;
 };
 Rig& TraversedLine(Rig& r, LineCase c) {
-    r.fx->setclass(2);
+    r.fx->setclass(SpawnType::Line);
     r.fx->sethandlecenter(0);
     r.fx->settraverseedge(1);
     r.fx->setendbehaviour(c.endbehaviour);
@@ -357,7 +357,7 @@ TEST_F(ParticleControlTest, AParticleFromThePoolStartsLikeAFreshOne) {
     SetUpdateFrequency(60);
     Rig r(1);
     // An area whose particles do not move keeps the emission angle a particle has.
-    r.fx->setclass(1);
+    r.fx->setclass(SpawnType::Area);
     Set(*r.em, kEmitterAmount, {{0, 60}});
     Set(*r.em, kEmitterLife, {{0, 20}});
     Set(*r.em, kEmitterDirectionVariation, {{0, 5}});
@@ -395,7 +395,7 @@ TEST_F(ParticleControlTest, SettersKeepTheOldValueExceptAtAgeZero) {
 // Three emitters using most of what spawning draws at random.
 void BuildBusyEffect(Rig& r) {
     veEffect& fx = *r.fx;
-    fx.setclass(1);
+    fx.setclass(SpawnType::Area);
     Set(fx, kEffectWidth, {{0, 200}, {1000, 100}});
     Set(fx, kEffectHeight, {{0, 80}});
     fx.setemissiontype(3);

@@ -86,7 +86,7 @@ TEST_F(SpawningTest, GridPointsAreVisitedRowByRowForwardsOrBackwards) {
     };
     for (const Case& c : cases) {
         Rig r;
-        r.fx->setclass(1);
+        r.fx->setclass(SpawnType::Area);
         r.fx->sethandlecenter(0);
         r.fx->setmgx(3);
         r.fx->setmgy(2);
@@ -140,7 +140,7 @@ TEST_F(SpawningTest, AMovingPointEmitterSpreadsItsSpawnsAlongTheMove) {
 
 TEST_F(SpawningTest, AlternatingEmissionSwitchesInwardsAndOutwardsAcrossUpdates) {
     Rig r;
-    r.fx->setclass(1);
+    r.fx->setclass(SpawnType::Area);
     r.fx->sethandlecenter(0);
     r.fx->setemissiontype(3);
     Set(*r.fx, kEffectWidth, {{0, 100}});

@@ -70,7 +70,7 @@ inline tEmitterPtr AddEmitter(tEffect& fx, const std::string& name, const TAnimI
 inline tEffectPtr BusyEffect(float rate = 60, float life = 1000) {
     tEffectPtr fx = CreateEditorEffect(nullptr);
     fx->setname("Busy");
-    fx->setclass(1);
+    fx->setclass(SpawnType::Area);
     fx->Keys(kEffectWidth).clear();
     fx->addwidth(0, 200);
     fx->Keys(kEffectHeight).clear();
