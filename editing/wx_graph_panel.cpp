@@ -132,6 +132,14 @@ void tGraph::OnSize(wxSizeEvent& event) {
 }
 
 void tGraph::OnPaint(wxPaintEvent&) {
+    // A frame passing through a tiny size (a window manager's first show or
+    // maximise) can lay the panel out to no pixels: a buffer of no pixels
+    // copied to the screen spoils the drawing of the whole frame.
+    const wxSize size = GetClientSize();
+    if (size.x <= 0 || size.y <= 0) {
+        wxPaintDC dc(this);
+        return;
+    }
     const wxgraph& g = *graphgadget;
     const std::array<float, 2> before = {g.maxx, g.maxy};
     {

@@ -71,10 +71,14 @@ TEST_F(GLibLogGuiTest, TheEditorsWindowsWriteNoWarningOrCritical) {
     win->Show();
     ASSERT_TRUE(WaitShown(win));
     Select(f.flame->node);  // every page has its controls enabled
-    for (const wxSize size : {wxSize(1100, 800), wxSize(1000, 600), wxGetDisplaySize()}) {
-        win->SetSize(size);
-        for (size_t page = 0; page < win->propertiesNotebook->GetPageCount(); ++page) {
-            win->propertiesNotebook->SetSelection(page);
+    // Each page shown while the window takes each size and is drawn at once,
+    // before the toolkit has settled the new size, as a window manager's
+    // maximise does; a tiny size lays the pages out to no pixels.
+    for (size_t page = 0; page < win->propertiesNotebook->GetPageCount(); ++page) {
+        win->propertiesNotebook->SetSelection(page);
+        for (const wxSize size : {wxSize(1100, 800), wxSize(4, 26), wxSize(1000, 600), wxGetDisplaySize()}) {
+            win->SetSize(size);
+            win->Update();
             PumpEvents(3);
             ExpectQuiet("the main window at " + std::to_string(size.x) + " x " + std::to_string(size.y) + ", page " +
                         win->propertiesNotebook->GetPageText(page).utf8_string());
