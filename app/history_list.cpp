@@ -56,6 +56,14 @@ void historylist::onRightClick(wxListEvent&) {
 }
 
 void historylist::ShowRows(const HistoryTab& tab, int width) {
+    Fill(tab, width);
+    // The list lays out changed rows only in idle time, and until then draws
+    // none of them while a click still chooses the row under it: laid out
+    // now, the rows are drawn as soon as the page shows.
+    Update();
+}
+
+void historylist::Fill(const HistoryTab& tab, int width) {
     if (tab.refresh == 1) {
         ClearAll();
         snapshots_.clear();

@@ -26,6 +26,8 @@ public:
     void ShowRows(const HistoryTab& tab, int width);
 
 private:
+    void Fill(const HistoryTab& tab, int width);
+
     EditorSession& session_;
     wxMenu* popup_;
     std::vector<tEffectPtr> snapshots_;  // by row

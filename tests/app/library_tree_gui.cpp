@@ -66,6 +66,18 @@ protected:
         win->PreviewPane->timer.Stop();
     }
     void ShowBusyFire();
+    // Edits from other pages refill the History list while it is hidden. The
+    // page was looked at before: it has its size and shows again without a
+    // new one.
+    void EditWithHistoryHidden() {
+        win->propertiesNotebook->SetSelection(4);
+        PumpEvents(5);
+        for (int page : {1, 1, 0}) {
+            win->propertiesNotebook->SetSelection(size_t(page));
+            Edit(float(800 + Rows().size()));
+        }
+        ASSERT_EQ(Rows().size(), 4u);
+    }
     // A real click at a point of the screen, answered inside the editor's loop.
     void ClickAt(const wxPoint& screen) {
         wxUIActionSimulator sim;
@@ -348,14 +360,7 @@ TEST_F(LibraryTreeGuiTest, IdleTimeComesWhileABusyPreviewPlays) {
 TEST_F(LibraryTreeGuiTest, HistoryRowsShowWhileABusyPreviewPlays) {
     if (!InPrivateDisplay()) return;
     ShowBusyFire();
-    // The page was looked at before: it has its size and shows again without a new one.
-    win->propertiesNotebook->SetSelection(4);
-    PumpEvents(5);
-    for (int page : {1, 1, 0}) {
-        win->propertiesNotebook->SetSelection(size_t(page));
-        Edit(float(800 + Rows().size()));
-    }
-    ASSERT_EQ(Rows().size(), 4u);
+    ASSERT_NO_FATAL_FAILURE(EditWithHistoryHidden());
     RunEditorLoop(300);
 
     wxAuiTabCtrl* tabs = nullptr;
@@ -379,6 +384,34 @@ TEST_F(LibraryTreeGuiTest, HistoryRowsShowWhileABusyPreviewPlays) {
     ClickAt(win->h_historylist->ClientToScreen(wxPoint(last.x + 40, last.y + last.height / 2 - 2 * last.height)));
     EXPECT_NE(win->rootef, current) << "a click on a row restores its snapshot";
     EXPECT_FLOAT_EQ(Amount(*win->rootef), 801);
+}
+
+// Edits on other pages refill the History list while it is hidden; the page
+// is then shown and drawn before any idle time comes. The rows are drawn:
+// the list once showed only its header until idle time came, while a click
+// there already chose the row under it and put its snapshot back.
+TEST_F(LibraryTreeGuiTest, HistoryRowsAreDrawnAsThePageShows) {
+    if (!InPrivateDisplay()) return;
+    Open();
+    win->SetSize(1100, 800);
+    win->Show();
+    ASSERT_TRUE(WaitShown(win, 800, 600));
+    Select(f.fire->node);
+    ASSERT_NO_FATAL_FAILURE(EditWithHistoryHidden());
+    PumpEvents(5);
+
+    win->propertiesNotebook->SetSelection(4);
+    {  // the toolkit shows and draws the page; no idle time is given
+        wxGUIEventLoop loop;
+        wxEventLoopActivator active(&loop);
+        for (int i = 0; i < 20; ++i) loop.YieldFor(wxEVT_CATEGORY_UI);
+    }
+    const wxImage image = SaveWindowShot(win, "history_shown_at_once.png");
+    ASSERT_TRUE(image.IsOk());
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(PixelsOff(image, RowStrip(row), wxColour(245, 245, 245)), 0) << "undo row " << row << " is drawn";
+    }
+    EXPECT_EQ(PixelsOff(image, RowStrip(3), *wxBLUE), 0) << "the current row is drawn";
 }
 
 TEST_F(LibraryTreeGuiTest, TheExampleLibraryShowsAndItsFirstEffectPlays) {
