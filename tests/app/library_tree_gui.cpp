@@ -65,6 +65,14 @@ protected:
         loop.Run();
         win->PreviewPane->timer.Stop();
     }
+    // The library open in the shown window, Fire selected and playing.
+    void ShowFire() {
+        Open();
+        win->SetSize(1100, 800);
+        win->Show();
+        ASSERT_TRUE(WaitShown(win, 800, 600));
+        Select(f.fire->node);
+    }
     void ShowBusyFire();
     // Edits from other pages refill the History list while it is hidden. The
     // page was looked at before: it has its size and shows again without a
@@ -268,11 +276,7 @@ TEST_F(LibraryTreeGuiTest, ScreenshotOfTheTreeTheHistoryAndThePreview) {
 // the notebook's page change; the rows must paint without any later event.
 TEST_F(LibraryTreeGuiTest, ClickingTheHistoryTabPaintsItsRows) {
     if (!InPrivateDisplay()) return;
-    Open();
-    win->SetSize(1100, 800);
-    win->Show();
-    ASSERT_TRUE(WaitShown(win, 800, 600));
-    Select(f.fire->node);
+    ASSERT_NO_FATAL_FAILURE(ShowFire());
     for (float amount : {1.0f, 2.0f, 3.0f}) Edit(amount);
     win->ProcessCommand(CmdId::Undo);
     ASSERT_EQ(win->propertiesNotebook->GetSelection(), 0);
@@ -331,11 +335,7 @@ void LibraryTreeGuiTest::ShowBusyFire() {
         em->Keys(kEmitterSizey)[0]->value = 16;
     }
     f.fire->compile_all();
-    Open();
-    win->SetSize(1100, 800);
-    win->Show();
-    ASSERT_TRUE(WaitShown(win, 800, 600));
-    Select(f.fire->node);
+    ASSERT_NO_FATAL_FAILURE(ShowFire());
     for (int i = 0; i < 20 && win->PreviewPane->pm->GetParticlesInUse() <= 500; ++i) RunEditorLoop(300);
     ASSERT_GT(win->PreviewPane->pm->GetParticlesInUse(), 500) << "the preview is busy";
 }
@@ -392,11 +392,7 @@ TEST_F(LibraryTreeGuiTest, HistoryRowsShowWhileABusyPreviewPlays) {
 // there already chose the row under it and put its snapshot back.
 TEST_F(LibraryTreeGuiTest, HistoryRowsAreDrawnAsThePageShows) {
     if (!InPrivateDisplay()) return;
-    Open();
-    win->SetSize(1100, 800);
-    win->Show();
-    ASSERT_TRUE(WaitShown(win, 800, 600));
-    Select(f.fire->node);
+    ASSERT_NO_FATAL_FAILURE(ShowFire());
     ASSERT_NO_FATAL_FAILURE(EditWithHistoryHidden());
     PumpEvents(5);
 
