@@ -1,7 +1,6 @@
 #include "app/startup.h"
 
 #include <dlfcn.h>
-#include <libxml/parser.h>
 #include <wx/glcanvas.h>
 #include <wx/image.h>
 #include <wx/splash.h>
@@ -22,6 +21,7 @@
 #include "platform/fatal.h"
 #include "platform/gl_renderer.h"
 #include "platform/resources.h"
+#include "platform/xml_document.h"
 #include "resources/resource_table.h"
 
 const int kCanvasGLAttribs[] = {WX_GL_RGBA, WX_GL_DOUBLEBUFFER, WX_GL_MIN_ALPHA, 1, WX_GL_DEPTH_SIZE, 16, 0};
@@ -272,7 +272,7 @@ int ApplicationMain(int argc, char** argv) {
         return 1;
     }
     InitParticleEngineModule();
-    xmlInitParser();
+    InitXmlModule();
 
     BuildStartupValues();
 
