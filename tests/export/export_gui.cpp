@@ -198,6 +198,46 @@ TEST_F(ExportGuiTest, OpaqueGifAndAnUnwritablePath) {
     EXPECT_FALSE(std::filesystem::exists(bad + ".png"));
 }
 
+// --- an effect of the example library ---------------------------------------------------------
+
+// Shapes read from a library file draw in the export as in the preview: each
+// frame of the example explosion's opaque sheet, from the flash to the smoke
+// that stays, shows its particles. The sheet is kept as an artefact.
+TEST_F(ExportGuiTest, AnExampleEffectExportsAnOpaqueSheetWithParticlesInEveryFrame) {
+    const tEffectslibraryPtr examples = OpenEffectsLibrary(VE_EXAMPLE_LIBRARY, nullptr, 0);
+    ASSERT_TRUE(examples);
+    const tEffectPtr explosion = examples->effects.at(1).effect;
+    ASSERT_EQ(explosion->GetName(), "Explosion");
+    constexpr int kSide = 128, kFrames = 8;
+    explosion->setframes(kFrames);
+    explosion->setanimwidth(kSide);
+    explosion->setanimheight(kSide);
+    explosion->setzoom(0.5f);
+    explosion->setseed(5);
+    dialog_->Open(explosion);
+    Choice c;
+    c.transparency = false;
+    const std::string path = In("explosion");
+    Export(c, path);
+    ASSERT_TRUE(messages_.messages.empty()) << messages_.messages[0];
+    const Pixmap sheet = DecodeImageFile(path + ".png");
+    ASSERT_FALSE(sheet.IsNull());
+    const ExportLayout layout = LayoutExport(SaveMode::SpriteSheet, kSide, kSide, kFrames, 0, false);
+    ASSERT_EQ(sheet.Width(), layout.width);
+    ASSERT_EQ(sheet.Height(), layout.height);
+    for (int k = 0; k < kFrames; ++k) {
+        int lit = 0;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const uint32_t p = sheet.ReadPixel(int(layout.CellX(k, kSide)) + x, int(layout.CellY(k, kSide)) + y);
+                lit += int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF) > 60;
+            }
+        EXPECT_GT(lit, kSide * kSide / 50) << "frame " << k;
+    }
+    std::filesystem::create_directories(VE_ARTEFACT_DIR);
+    EXPECT_TRUE(sheet.SavePNG((std::filesystem::path(VE_ARTEFACT_DIR) / "example_explosion_sheet.png").string()));
+}
+
 // --- Auto Fit on the real canvas ------------------------------------------------------------
 
 void Click(wxButton* button) {
