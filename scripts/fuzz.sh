@@ -14,6 +14,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$here/scripts/phases.sh"
 fuzz="$here/build-fuzz"
 replay="$here/build-replay"
+# CMAKE_BUILD_PARALLEL_LEVEL limits the cores, as it does for cmake --build.
+jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 usage() { sed -n '4,7p' "$0" >&2; exit 2; }
 
@@ -22,13 +24,13 @@ build_fuzz() {
   # clang's own tools run under the sanitizer flags while configuring.
   ASAN_OPTIONS=detect_leaks=0 CC=clang CXX=clang++ \
     cmake -S "$here" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVE_FUZZ=libfuzzer >/dev/null
-  ASAN_OPTIONS=detect_leaks=0 cmake --build "$fuzz" -j"$(nproc)"
+  ASAN_OPTIONS=detect_leaks=0 cmake --build "$fuzz" -j"$jobs"
 }
 
 build_replay() {
   command -v valgrind >/dev/null || { echo "fuzz.sh: valgrind is missing (scripts/install-deps.sh)" >&2; exit 2; }
   cmake -S "$here" -B "$replay" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVE_FUZZ=replay >/dev/null
-  cmake --build "$replay" -j"$(nproc)"
+  cmake --build "$replay" -j"$jobs"
 }
 
 case "${1:-}" in
@@ -39,8 +41,8 @@ case "${1:-}" in
   --corpus)
     phase "build (fuzz, clang)" build_fuzz
     phase "build (replay)" build_replay
-    phase "fuzz corpus (sanitizers)" ctest --test-dir "$fuzz" --output-on-failure -j"$(nproc)" --no-tests=error
-    phase "valgrind replay" ctest --test-dir "$replay" --output-on-failure -j"$(nproc)" --no-tests=error
+    phase "fuzz corpus (sanitizers)" ctest --test-dir "$fuzz" --output-on-failure -j"$jobs" --no-tests=error
+    phase "valgrind replay" ctest --test-dir "$replay" --output-on-failure -j"$jobs" --no-tests=error
     ;;
   --replay)
     target="${2:-}"

@@ -12,12 +12,14 @@ export VE_PHASE_TIMES  # scripts/fuzz.sh notes its phases there too
 trap 'print_phase_times "$SECONDS"; rm -f "$VE_PHASE_TIMES"' EXIT
 
 build="$here/build-tests"
-jobs="$(nproc)"
+# CMAKE_BUILD_PARALLEL_LEVEL limits the cores, as it does for cmake --build.
+jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24")
 export NO_AT_BRIDGE=1
 
 build_tests() {
-  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVE_SANITIZE=ON
+  # The benchmarks are built once, in Release, as the README builds them.
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVE_SANITIZE=ON -DVE_BUILD_BENCH=OFF
   cmake --build "$build" -j"$jobs"
 }
 
@@ -58,8 +60,19 @@ run_tests() {
 phase deps "$here/scripts/install-deps.sh"
 phase "build (sanitizers)" build_tests
 phase tests run_tests
-# The benchmarks must still build and run (one short pass; figures are not judged here).
-phase "benchmark smoke" "$build/bench/ve_bench" --benchmark_min_time=0.01 --benchmark_filter='BM_RandomBetween' >/dev/null
+# The README's benchmark build, its commands as written there (from the top
+# folder, in build-bench/), then one short pass; figures are not judged here.
+bench_build() {
+  cd "$here"
+  local line
+  for line in "cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release" \
+              "cmake --build build-bench --target ve_bench"; do
+    grep -qxF "    $line" README.md || { echo "run-tests: README.md no longer shows: $line" >&2; return 1; }
+    $line
+  done
+}
+phase "benchmark build (Release)" bench_build
+phase "benchmark pass" "$here/build-bench/bench/ve_bench" --benchmark_filter='BM_EngineUpdate/alive:1000/' >/dev/null
 # The engine's tests once more with its portable form in place of SSE
 # (VE_PORTABLE_SIMD): the same results, golden hashes included.
 portable_engine_tests() {
