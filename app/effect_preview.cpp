@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "app/settings.h"
-#include "app/startup.h"
+#include "app/startup_values.h"
 #include "document/editor_session.h"
 #include "engine/editor_particle_manager.h"
 #include "engine/effect.h"
@@ -29,7 +29,7 @@ std::string PreviewStatusText(int inuse, int unused, int fps, int interval, int 
 }
 
 EffectPreview::EffectPreview(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, Clock& clock)
-    : GLCanvasTarget(parent, id, kCanvasGLAttribs, pos, size, wxFULL_REPAINT_ON_RESIZE),
+    : GLCanvasTarget(parent, id, pos, size),
       PreviewState(clock) {
     oninit();
 }
@@ -93,10 +93,7 @@ void EffectPreview::OnPaint(wxPaintEvent&) {
     render();
 }
 
-bool EffectPreview::MakeCurrent() {
-    wxGLContext* context = SharedGLContext(this);
-    return context && context->SetCurrent(*this);
-}
+bool EffectPreview::MakeCurrent() { return MakeSharedCurrent(); }
 
 bool EffectPreview::Drawable() const {
     // A canvas without pixels or without its window yet has nothing to draw on.

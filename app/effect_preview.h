@@ -12,7 +12,7 @@
 
 #include "app/preview_state.h"
 #include "app/tweener.h"
-#include "export/gl_canvas.h"
+#include "gui/gl_canvas.h"
 #include "platform/clock.h"
 #include "platform/renderer.h"
 

@@ -1,12 +1,15 @@
 #pragma once
 // Every event connection of the main window as data: the source id, the kind
 // of event and the MainWindow handler. doConnectors walks the table in order.
+// The rows are the window's own (app/main_window_events.cpp); the kinds of
+// event and their binding are gui/event_rows.h.
 #include <functional>
 #include <span>
 #include <string_view>
 
+#include "gui/event_rows.h"
+
 class MainWindow;
-class wxEvent;
 
 // Window ids of the main window's controls (the menu commands are in
 // menu_tables.h; a tool shares its menu item's id).
@@ -75,28 +78,6 @@ enum : int {
 
 // Id of rows that take the event from any source.
 inline constexpr int kAnyId = -1;
-
-enum class EventKind {
-    CloseWindow,
-    Iconize,
-    Menu,            // a menu item or toolbar tool
-    Button,
-    CheckBox,
-    Text,            // text changed
-    SpinCtrl,        // spin control updated
-    RadioButton,
-    RadioBox,
-    AnyScroll,       // every kind of scroll event of a slider or scroll bar
-    TreeSelChanged,
-    TreeDeleteItem,
-    TreeItemRightClick,
-    TreeEndLabelEdit,
-    TreeBeginDrag,
-    TreeEndDrag,
-    TreeStateImageClick,
-    NotebookPageChanged,
-    Timer,
-};
 
 using EventCall = void (*)(MainWindow& window, wxEvent& event);
 

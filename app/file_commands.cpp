@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "app/prompts.h"
-#include "app/startup.h"
 #include "document/library_commands.h"
 #include "document/library_files.h"
 #include "engine/particle_manager.h"
@@ -233,6 +232,14 @@ bool AskSaveBeforeShutDown(FileSession& f) {
             return false;
     }
 }
+
+std::vector<std::string> StartupLibraryArguments(const std::vector<std::string>& args) {
+    std::vector<std::string> out;
+    for (const std::string& arg : args)
+        if (arg.size() >= 4 && arg.compare(arg.size() - 4, 4, ".eff") == 0) out.push_back(arg);
+    return out;
+}
+
 
 void OpenStartupLibraries(FileSession& f, const std::vector<std::string>& args) {
     bool opened = false;

@@ -68,7 +68,8 @@ inline constexpr char kImportDialogTitle[] = "Select Effects to Import";
 inline constexpr int kImportDialogWidth = 360;
 inline constexpr int kImportDialogHeight = 455;
 
-// The window title: "Vantorel Editor v1.34 - " + name, "*" while changed.
+inline constexpr const char* kTitlePrefix = "Vantorel Editor v1.34 - ";
+// The window title: kTitlePrefix + name, "*" while changed.
 std::string TitleName(const std::string& name, int dirty);
 // The label of recent-files slot n (1 to 4): "1. " + path.
 std::string RecentLabel(int n, const std::string& path);
@@ -116,3 +117,5 @@ bool AskSaveBeforeShutDown(FileSession& f);
 // settings ask for it, the example library is opened and its first item
 // selected.
 void OpenStartupLibraries(FileSession& f, const std::vector<std::string>& args);
+// The arguments that name libraries to open at start-up, in order.
+std::vector<std::string> StartupLibraryArguments(const std::vector<std::string>& args);

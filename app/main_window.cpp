@@ -9,7 +9,7 @@
 #include "app/event_table.h"
 #include "app/menu_tables.h"
 #include "app/process_exit.h"
-#include "app/startup.h"
+#include "app/startup_log.h"
 #include "editing/wx_attributes_list.h"
 #include "editing/wx_graph_panel.h"
 #include "engine/engine_state.h"

@@ -5,7 +5,7 @@
 #include "app/effect_preview.h"
 #include "app/main_window.h"
 #include "app/prompts.h"
-#include "app/startup.h"
+#include "app/startup_values.h"
 #include "document/model.h"
 #include "engine/particle_manager.h"
 #include "export/anim_dialog.h"
@@ -40,7 +40,6 @@ void MainWindow::onAnimationControls(wxCommandEvent&) {
     SetAnimModalShower([](wxDialog& d) { return GetPrompts().ShowModal(d); });
     {
         AnimDialog dialog(this, wxString::FromUTF8("Animation - " + effect->GetName()),
-                          AnimGLHost{kCanvasGLAttribs, SharedGLContext},
                           AnimSettings{&settings.autoscale, &settings.animationsfolder, &settings.autofitcentered},
                           CheckerImage());
         GLMax2D().SetGraphics(dialog.canvas);

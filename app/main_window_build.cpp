@@ -14,7 +14,7 @@
 #include "app/event_table.h"
 #include "app/main_window.h"
 #include "app/menu_tables.h"
-#include "app/startup.h"
+#include "app/startup_log.h"
 #include "editing/wx_attributes_list.h"
 #include "platform/render_ext.h"
 

@@ -17,7 +17,7 @@
 #include "app/prompts.h"
 #include "app/shape_list.h"
 #include "app/shape_views.h"
-#include "app/startup.h"
+#include "app/startup_log.h"
 #include "document/history_tab.h"
 #include "document/tree_commands.h"
 #include "editing/wx_attributes_list.h"

@@ -6,7 +6,7 @@
 #include "app/effect_preview.h"
 #include "app/main_window.h"
 #include "app/prompts.h"
-#include "app/startup.h"
+#include "app/startup_values.h"
 
 namespace {
 constexpr char kHelpPage[] = "https://vantorel.example.com/editor/help";

@@ -19,7 +19,7 @@
 #include "app/main_window.h"
 #include "app/prompts.h"
 #include "app/shape_views.h"
-#include "app/startup.h"
+#include "app/startup_log.h"
 #include "app/tab_controls.h"
 #include "editing/wx_colour_panel.h"
 

@@ -21,9 +21,6 @@ class wxMenuItem;
 class wxTextCtrl;
 class wxTreeCtrl;
 
-// A pixmap as a bitmap with its alpha, pixel for pixel.
-wxBitmap PixmapBitmap(const Pixmap& pixmap);
-
 // The library's two image lists as the controls show them. The lists go with
 // the library; controls that show them are let go of them first.
 class WxParticleImageList : public ParticleImageList {

@@ -13,9 +13,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/shape_list.h"
-#include "app/startup.h"
+#include "app/startup_values.h"
 #include "document/shape_views.h"
+#include "gui/pixmap_bitmap.h"
 
 namespace {
 
@@ -219,7 +219,7 @@ void ShapePropertiesBase::onClose(wxCloseEvent&) {
 // Its canvas
 
 ShapePropertiesPreview::ShapePropertiesPreview(ShapePropertiesBase* dialog, wxWindow* parent, wxWindowID id)
-    : GLCanvasTarget(parent, id, kCanvasGLAttribs, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE),
+    : GLCanvasTarget(parent, id),
       dialog_(dialog) {
     oninit();
 }
@@ -235,10 +235,7 @@ void ShapePropertiesPreview::oninit() {
 
 void ShapePropertiesPreview::setBackgroundShade(int v) { clsred = clsgreen = clsblue = v; }
 
-bool ShapePropertiesPreview::MakeCurrent() {
-    wxGLContext* context = SharedGLContext(this);
-    return context && context->SetCurrent(*this);
-}
+bool ShapePropertiesPreview::MakeCurrent() { return MakeSharedCurrent(); }
 
 void ShapePropertiesPreview::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);

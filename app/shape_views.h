@@ -7,7 +7,7 @@
 #include <wx/timer.h>
 
 #include "document/editor_session.h"
-#include "export/gl_canvas.h"
+#include "gui/gl_canvas.h"
 
 class wxButton;
 class wxDC;

@@ -1,7 +1,5 @@
 #include "app/startup.h"
 
-#include <dlfcn.h>
-#include <wx/glcanvas.h>
 #include <wx/image.h>
 #include <wx/splash.h>
 #include <wx/timer.h>
@@ -10,57 +8,22 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
+#include "app/file_commands.h"
 #include "app/main_window.h"
 #include "app/menu_tables.h"
-#include "app/prompts.h"
-#include "engine/attribute_names.h"
+#include "app/startup_log.h"
+#include "app/startup_values.h"
 #include "engine/copies.h"
-#include "engine/error_image.h"
+#include "gui/gl_context.h"
 #include "platform/fatal.h"
-#include "platform/gl_renderer.h"
 #include "platform/resources.h"
 #include "platform/xml_document.h"
 #include "resources/resource_table.h"
 
-const int kCanvasGLAttribs[] = {WX_GL_RGBA, WX_GL_DOUBLEBUFFER, WX_GL_MIN_ALPHA, 1, WX_GL_DEPTH_SIZE, 16, 0};
-
 namespace {
 
-struct StartupValues {
-    RendererImagePtr checkerImage;
-    std::vector<std::string> developerNames;
-};
-
-StartupValues& Values() {
-    static StartupValues values;
-    return values;
-}
-
-std::ofstream& LogStream() {
-    static std::ofstream log;
-    return log;
-}
-
 constexpr int kSplashMilliseconds = 5000;
-
-// A frame that is never shown and must not keep the program alive.
-class HiddenGLHost : public wxFrame {
-public:
-    HiddenGLHost() : wxFrame(nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(1, 1), wxFRAME_NO_TASKBAR) {}
-    bool ShouldPreventAppExit() const override { return false; }
-};
-
-struct GLState {
-    wxGLContext* context = nullptr;
-    wxWeakRef<HiddenGLHost> host;  // wx closes it with the last window
-};
-
-GLState& SharedGL() {
-    static GLState state;
-    return state;
-}
 
 void LogAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
     std::fprintf(stderr, "wx assert %s:%d %s: %s %s\n", (const char*)file.utf8_str(), line,
@@ -82,112 +45,7 @@ int QuitAfterStartup() {
 
 }  // namespace
 
-// --- process-wide values -----------------------------------------------------
-
-const RendererImagePtr& CheckerImage() { return Values().checkerImage; }
-const std::vector<std::string>& DeveloperNames() { return Values().developerNames; }
-
-bool BuildStartupValues() {
-    StartupValues& v = Values();
-    SetErrorImage(LoadShapeImage(ResourcePath("errorimage.png"), 0, 0, 1, 0));
-    v.checkerImage = RendererImage::Load(ResourcePath("checker.png"), kDefaultImageFlags);
-    v.developerNames = {"Vantorel Editor team"};
-    BuildAttributeNames();
-    ConnectDocumentMessages();
-    return ErrorImage() && v.checkerImage;
-}
-
-void ResetStartupValues() {
-    Values() = StartupValues{};
-    ResetErrorImage();
-    ResetAttributeNames();
-    SetDocumentMessages(nullptr);
-}
-
-// --- start-up log --------------------------------------------------------------
-
-bool OpenStartupLog(const std::string& path) {
-    std::ofstream& log = LogStream();
-    if (log.is_open()) log.close();
-    log.clear();
-    log.open(path, std::ios::binary | std::ios::trunc);
-    return log.is_open();
-}
-
-void WriteStartupLog(std::string_view line) {
-    std::ofstream& log = LogStream();
-    if (!log.is_open()) return;
-    // One byte per character: Latin-1, '?' for characters beyond it.
-    std::string bytes;
-    bytes.reserve(line.size() + 2);
-    for (wxUniChar c : wxString::FromUTF8(line.data(), line.size()))
-        bytes.push_back(c.GetValue() < 256 ? char(c.GetValue()) : '?');
-    bytes += "\r\n";
-    log.write(bytes.data(), std::streamsize(bytes.size()));
-    log.flush();
-}
-
-void CloseStartupLog() {
-    if (LogStream().is_open()) LogStream().close();
-}
-
-bool StartupLogIsOpen() { return LogStream().is_open(); }
-
-// --- OpenGL --------------------------------------------------------------------
-
-wxGLContext* SharedGLContext(wxGLCanvas* canvas) {
-    GLState& gl = SharedGL();
-    if (!gl.context && canvas) {
-        gl.context = new wxGLContext(canvas);
-        if (!gl.context->IsOK()) {
-            delete gl.context;
-            gl.context = nullptr;
-        }
-    }
-    return gl.context;
-}
-
-bool CreateHiddenGLHost(std::string& error) {
-    GLState& gl = SharedGL();
-    if (gl.context) return true;
-    if (!wxGLCanvas::IsDisplaySupported(kCanvasGLAttribs)) {
-        error = "No OpenGL pixel format with RGBA, double buffering, alpha and a depth buffer is available.";
-        return false;
-    }
-    gl.host = new HiddenGLHost;
-    auto* canvas = new wxGLCanvas(gl.host.get(), wxID_ANY, kCanvasGLAttribs, wxDefaultPosition, wxSize(1, 1));
-    if (!SharedGLContext(canvas)) {
-        error = "No OpenGL context could be created.";
-        gl.host->Destroy();
-        gl.host.Release();
-        return false;
-    }
-    // The background picture is read before any canvas draws: realise the
-    // hidden canvas (without showing it) to learn the driver's largest texture.
-    using RealizeFunction = void (*)(void*);
-    if (auto realize = reinterpret_cast<RealizeFunction>(dlsym(RTLD_DEFAULT, "gtk_widget_realize"))) {
-        realize(canvas->GetHandle());
-        if (canvas->GetXWindow() && gl.context->SetCurrent(*canvas)) LimitImagesToTextureSize();
-    }
-    return true;
-}
-
-void DestroySharedGLContext() {
-    GLState& gl = SharedGL();
-    delete gl.context;
-    gl.context = nullptr;
-    if (gl.host) gl.host->Destroy();
-    gl.host.Release();
-}
-
 // --- the application -------------------------------------------------------------
-
-std::vector<std::string> StartupLibraryArguments(const std::vector<std::string>& args) {
-    std::vector<std::string> out;
-    for (const std::string& arg : args)
-        if (arg.size() >= 4 && arg.compare(arg.size() - 4, 4, ".eff") == 0) out.push_back(arg);
-    return out;
-}
 
 void OpenStartupLibraries(MainWindow& window, const std::vector<std::string>& args) {
     OpenStartupLibraries(window.files, args);

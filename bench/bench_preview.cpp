@@ -16,7 +16,6 @@
 #include <filesystem>
 
 #include "app/effect_preview.h"
-#include "app/startup.h"
 #include "app/wx_library_tree.h"
 #include "document/library_tree.h"
 #include "engine/particle_manager.h"
@@ -162,7 +161,7 @@ struct ExportRig {
         fx->setanimheight(256);
         fx->setseed(7);
         fx->setzoom(0.8f);
-        dialog = new AnimDialog(nullptr, "export bench", AnimGLHost{kCanvasGLAttribs, SharedGLContext}, {}, nullptr);
+        dialog = new AnimDialog(nullptr, "export bench", {}, nullptr);
         dialog->Show();
         for (int i = 0; i < 5000 && !(dialog->canvas->IsShownOnScreen() && dialog->canvas->GetClientSize().x >= 256);
              ++i) {

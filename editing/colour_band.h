@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "editing/colour.h"
-#include "editing/graph_painter.h"
 #include "engine/attribute_graph.h"
+#include "gui/graph_painter.h"
 
 class tColornotch {
 public:

@@ -11,7 +11,7 @@
 
 #include "document/editor_session.h"
 #include "editing/colour_edit.h"
-#include "editing/graph_painter.h"
+#include "gui/graph_painter.h"
 
 // One mouse event of the panel, in panel pixels.
 struct ColourMouseEvent {

@@ -6,17 +6,7 @@
 #include <string>
 
 #include "editing/graph_gadget.h"
-#include "editing/graph_painter.h"
-
-// The toolkit's scroll-bar calls the view makes; the editor wraps its scroll
-// bars in it, tests record.
-class GraphScrollBar {
-public:
-    virtual ~GraphScrollBar() = default;
-    virtual void SetScrollbar(int position, int thumbsize, int range, int pagesize, bool refresh) = 0;
-    virtual void SetThumbPosition(int position) = 0;
-    virtual int GetThumbPosition() const = 0;
-};
+#include "gui/graph_painter.h"
 
 // What the view's painting reads from the panel that hosts it: the panel's
 // size and the drawing style, which the panel creates once.

@@ -5,8 +5,8 @@
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 
-#include "editing/wx_graph_painter.h"
 #include "engine/engine_state.h"
+#include "gui/wx_graph_painter.h"
 
 bool ShowColourDialog(wxWindow* parent, int& red, int& green, int& blue, bool preset) {
     wxColourData data;

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "editing/graph_editor.h"
-#include "editing/wx_graph_painter.h"
+#include "gui/wx_graph_painter.h"
 
 // Ids of the pop-up's items.
 namespace GraphMenuId {

@@ -13,11 +13,11 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
-#include <string_view>
 #include <vector>
 
 #include "engine/engine_state.h"
-#include "export/form_fit.h"
+#include "gui/event_rows.h"
+#include "gui/form_fit.h"
 #include "platform/resources.h"
 
 namespace {
@@ -31,71 +31,53 @@ wxBitmap EmbeddedBitmap(const char* name) {
     return wxBitmap(image);
 }
 
-// Kinds of event in the table, as the toolkit names them.
-std::vector<wxEventType> EventTypes(const std::string& kind) {
-    if (kind == "enter") return {wxEVT_TEXT_ENTER};
-    if (kind == "text") return {wxEVT_TEXT};
-    if (kind == "killfocus") return {wxEVT_KILL_FOCUS};
-    if (kind == "click") return {wxEVT_BUTTON, wxEVT_CHECKBOX};
-    if (kind == "dclick") return {wxEVT_LEFT_DCLICK};
-    if (kind == "slider") return {wxEVT_SLIDER};
-    if (kind == "scroll")
-        return {wxEVT_SCROLL_TOP,      wxEVT_SCROLL_BOTTOM,     wxEVT_SCROLL_LINEUP,
-                wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP,     wxEVT_SCROLL_PAGEDOWN,
-                wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED};
-    if (kind == "spin") return {wxEVT_SPIN};
-    if (kind == "spinup") return {wxEVT_SPIN_UP};
-    if (kind == "spindown") return {wxEVT_SPIN_DOWN};
-    return {};
-}
-
 #define CONTROL(field) [](const AnimDialogBase& d) -> wxWindow* { return d.field; }
-#define ROW(field, kind, handler) {CONTROL(field), kind, &AnimDialogBase::handler, #handler}
+#define ROW(field, kind, handler) {CONTROL(field), EventKind::kind, &AnimDialogBase::handler, #handler}
 
 const AnimDialogBase::EventRow kEvents[] = {
-    ROW(m_slider1, "slider", OnFrameSlider),
-    ROW(txt_currentframe, "enter", OnCurrentFrameEnter),
-    ROW(txt_frames, "enter", OnFrames),
-    ROW(txt_frames, "text", OnFramesText),
-    ROW(txt_frames, "killfocus", OnFramesKillFocus),
-    ROW(txt_width, "enter", OnWidthEnter),
-    ROW(txt_width, "text", OnWidthText),
-    ROW(txt_width, "killfocus", OnWidthKillFocus),
-    ROW(txt_height, "enter", OnHeightEnter),
-    ROW(txt_height, "text", OnHeightText),
-    ROW(txt_height, "killfocus", OnHeightKillFocus),
-    ROW(btn_halfsize, "click", OnHalfSize),
-    ROW(btn_doublesize, "click", OnDoubleSize),
-    ROW(txt_x, "enter", OnXEnter),
-    ROW(txt_x, "text", OnXText),
-    ROW(txt_x, "killfocus", OnXKillFocus),
-    ROW(txt_y, "enter", OnYEnter),
-    ROW(txt_y, "text", OnYText),
-    ROW(txt_y, "killfocus", OnYKillFocus),
-    ROW(txt_rndseed, "enter", OnRndSeed),
-    ROW(txt_rndseed, "text", OnRndSeedText),
-    ROW(txt_rndseed, "killfocus", OnRndSeedKillFocus),
-    ROW(txt_rndseed, "dclick", OnRndSeedDClick),
-    ROW(chk_seamless, "click", OnSeamless),
-    ROW(chk_loopanimation, "click", OnLoopAnimation),
-    ROW(sld_zoom, "slider", OnZoomSlider),
-    ROW(txt_zoom, "enter", OnZoomEnter),
-    ROW(txt_zoom, "text", OnZoomText),
-    ROW(txt_zoom, "killfocus", OnZoomKillFocus),
-    ROW(spn_zoom, "spin", OnSpin),
-    ROW(spn_zoom, "spindown", OnSpinDown),
-    ROW(spn_zoom, "spinup", OnSpinUp),
-    ROW(txt_frameoffset, "enter", OnFrameOffset),
-    ROW(txt_frameoffset, "text", OnFrameOffsetText),
-    ROW(txt_frameoffset, "killfocus", OnFrameOffsetKillFocus),
-    ROW(btn_autofit, "click", OnAutoFit),
-    ROW(btn_update, "click", OnUpdate),
-    ROW(btn_play, "click", OnPlay),
-    ROW(btn_pause, "click", OnPause),
-    ROW(btn_record, "click", OnRecord),
-    ROW(sld_animzoom, "slider", OnCanvasZoom),
-    ROW(scr_horizontal, "scroll", OnHScroll),
-    ROW(scr_vertical, "scroll", OnVScroll),
+    ROW(m_slider1, Slider, OnFrameSlider),
+    ROW(txt_currentframe, TextEnter, OnCurrentFrameEnter),
+    ROW(txt_frames, TextEnter, OnFrames),
+    ROW(txt_frames, Text, OnFramesText),
+    ROW(txt_frames, KillFocus, OnFramesKillFocus),
+    ROW(txt_width, TextEnter, OnWidthEnter),
+    ROW(txt_width, Text, OnWidthText),
+    ROW(txt_width, KillFocus, OnWidthKillFocus),
+    ROW(txt_height, TextEnter, OnHeightEnter),
+    ROW(txt_height, Text, OnHeightText),
+    ROW(txt_height, KillFocus, OnHeightKillFocus),
+    ROW(btn_halfsize, Click, OnHalfSize),
+    ROW(btn_doublesize, Click, OnDoubleSize),
+    ROW(txt_x, TextEnter, OnXEnter),
+    ROW(txt_x, Text, OnXText),
+    ROW(txt_x, KillFocus, OnXKillFocus),
+    ROW(txt_y, TextEnter, OnYEnter),
+    ROW(txt_y, Text, OnYText),
+    ROW(txt_y, KillFocus, OnYKillFocus),
+    ROW(txt_rndseed, TextEnter, OnRndSeed),
+    ROW(txt_rndseed, Text, OnRndSeedText),
+    ROW(txt_rndseed, KillFocus, OnRndSeedKillFocus),
+    ROW(txt_rndseed, LeftDClick, OnRndSeedDClick),
+    ROW(chk_seamless, Click, OnSeamless),
+    ROW(chk_loopanimation, Click, OnLoopAnimation),
+    ROW(sld_zoom, Slider, OnZoomSlider),
+    ROW(txt_zoom, TextEnter, OnZoomEnter),
+    ROW(txt_zoom, Text, OnZoomText),
+    ROW(txt_zoom, KillFocus, OnZoomKillFocus),
+    ROW(spn_zoom, Spin, OnSpin),
+    ROW(spn_zoom, SpinDown, OnSpinDown),
+    ROW(spn_zoom, SpinUp, OnSpinUp),
+    ROW(txt_frameoffset, TextEnter, OnFrameOffset),
+    ROW(txt_frameoffset, Text, OnFrameOffsetText),
+    ROW(txt_frameoffset, KillFocus, OnFrameOffsetKillFocus),
+    ROW(btn_autofit, Click, OnAutoFit),
+    ROW(btn_update, Click, OnUpdate),
+    ROW(btn_play, Click, OnPlay),
+    ROW(btn_pause, Click, OnPause),
+    ROW(btn_record, Click, OnRecord),
+    ROW(sld_animzoom, Slider, OnCanvasZoom),
+    ROW(scr_horizontal, AnyScroll, OnHScroll),
+    ROW(scr_vertical, AnyScroll, OnVScroll),
 };
 
 #undef ROW
@@ -230,20 +212,17 @@ void AnimDialogBase::BuildForm() {
         wxWindow* control = row.control(*this);
         // Frames, Seed and Frame Offset take no Enter key: their Enter
         // handlers are never called, and the toolkit refuses the connection.
-        if (std::string_view(row.kind) == "enter" && !control->HasFlag(wxTE_PROCESS_ENTER)) continue;
+        if (row.kind == EventKind::TextEnter && !control->HasFlag(wxTE_PROCESS_ENTER)) continue;
         const EventRow* r = &row;
-        for (wxEventType type : EventTypes(row.kind))
-            control->Bind(wxEventTypeTag<wxEvent>(type), [this, r](wxEvent& event) { (this->*r->handler)(event); });
+        BindEventKind(*control, row.kind, [this, r](wxEvent& event) { (this->*r->handler)(event); });
     }
 }
 
 // --- AnimDialog ----------------------------------------------------------------------------
 
-AnimDialog::AnimDialog(wxWindow* parent, const wxString& title, const AnimGLHost& host, AnimSettings settings,
-                       RendererImagePtr checker)
+AnimDialog::AnimDialog(wxWindow* parent, const wxString& title, AnimSettings settings, RendererImagePtr checker)
     : AnimDialogBase(parent, wxID_ANY, title, wxDefaultPosition, wxSize(kAnimDialogWidth, kAnimDialogHeight),
                      wxDEFAULT_DIALOG_STYLE),
-      host_(host),
       settings_(settings),
       checker_(std::move(checker)) {
     OnInit();
@@ -265,7 +244,7 @@ AnimDialog::~AnimDialog() {
 
 void AnimDialog::OnInit() {
     BuildForm();
-    canvas = new AnimationViewer(this, host_);
+    canvas = new AnimationViewer(this);
     canvas->checker = checker_;
     szr_preview->Add(canvas, 1, wxEXPAND);
     session = std::make_unique<AnimDialogState>(*canvas, settings_);

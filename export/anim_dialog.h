@@ -12,6 +12,7 @@
 
 #include "export/anim_session.h"
 #include "export/animation_viewer.h"
+#include "gui/event_rows.h"
 
 class wxBitmapButton;
 class wxBoxSizer;
@@ -106,7 +107,7 @@ public:
     // One row per connection: the control, the kind of event and the handler.
     struct EventRow {
         wxWindow* (*control)(const AnimDialogBase&);
-        const char* kind;  // "enter", "text", "killfocus", "click", "dclick", "scroll", "spin", "spinup", "spindown"
+        EventKind kind;
         void (AnimDialogBase::*handler)(wxEvent&);
         const char* name;
     };
@@ -119,8 +120,7 @@ protected:
 
 class AnimDialog : public AnimDialogBase {
 public:
-    AnimDialog(wxWindow* parent, const wxString& title, const AnimGLHost& host, AnimSettings settings,
-               RendererImagePtr checker);
+    AnimDialog(wxWindow* parent, const wxString& title, AnimSettings settings, RendererImagePtr checker);
     ~AnimDialog() override;
 
     AnimationViewer* canvas = nullptr;
@@ -185,7 +185,6 @@ private:
     // Lost focus: the event goes on afterwards.
     void RunSkip(wxEvent& event, void (AnimDialogState::*command)());
 
-    AnimGLHost host_;
     AnimSettings settings_;
     RendererImagePtr checker_;
     bool showing_ = false;  // ShowForm runs; focus changes it makes run no commands

@@ -65,9 +65,7 @@ bool ChooseColour(wxWindow* parent, int& r, int& g, int& b) {
     return Chooser() ? Chooser()(parent, r, g, b) : DialogChooser(parent, r, g, b);
 }
 
-AnimationViewer::AnimationViewer(wxWindow* parent, const AnimGLHost& host)
-    : GLCanvasTarget(parent, wxID_ANY, host.attribs, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE),
-      host_(host) {
+AnimationViewer::AnimationViewer(wxWindow* parent) : GLCanvasTarget(parent, wxID_ANY) {
     oninit();
 }
 
@@ -124,7 +122,7 @@ void AnimationViewer::oninit() {
     MakeCurrent();
 }
 
-bool AnimationViewer::MakeCurrent() { return MakeHostCurrent(host_); }
+bool AnimationViewer::MakeCurrent() { return MakeSharedCurrent(true); }
 
 void AnimationViewer::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
@@ -200,7 +198,7 @@ void AnimationViewer::onPreviewSeamless(wxCommandEvent&) {
     RendererImagePtr image = recordanimation(0, 0);
     Changed();
     if (!image) return;
-    if (!renderedpreview) renderedpreview = new SeamlessPreview(GetParent(), host_, this);
+    if (!renderedpreview) renderedpreview = new SeamlessPreview(GetParent(), this);
     SeamlessPreview* preview = renderedpreview;
     preview->canvas->anim = image;
     if (dialog && dialog->form.seamless) preview->canvas->seamless = 1;

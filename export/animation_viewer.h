@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "export/anim_session.h"
-#include "export/gl_canvas.h"
+#include "gui/gl_canvas.h"
 
 class SeamlessPreview;
 class wxDialog;
@@ -47,7 +47,7 @@ inline constexpr int kPlaybackInterval = 30;  // ms between played frames
 
 class AnimationViewer : public GLCanvasTarget, public AnimViewerState {
 public:
-    AnimationViewer(wxWindow* parent, const AnimGLHost& host);
+    explicit AnimationViewer(wxWindow* parent);
     ~AnimationViewer() override;
 
     wxTimer timer;  // playback
@@ -87,5 +87,4 @@ private:
     void Changed() {
         if (changed) changed();
     }
-    AnimGLHost host_;
 };

@@ -11,8 +11,8 @@
 #include <algorithm>
 
 #include "engine/engine_state.h"
-#include "export/form_fit.h"
 #include "export/anim_session.h"
+#include "gui/form_fit.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "engine/engine_state.h"
 #include "export/anim_session.h"
-#include "export/form_fit.h"
+#include "gui/form_fit.h"
 
 SettingsFrameBase::SettingsFrameBase(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                                      const wxSize& size, long style)

@@ -5,9 +5,7 @@
 
 #include <cmath>
 
-SeamlessCanvas::SeamlessCanvas(wxWindow* parent, const AnimGLHost& host)
-    : GLCanvasTarget(parent, wxID_ANY, host.attribs, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE),
-      host_(host) {
+SeamlessCanvas::SeamlessCanvas(wxWindow* parent) : GLCanvasTarget(parent, wxID_ANY) {
     OnInit();
 }
 
@@ -24,7 +22,7 @@ void SeamlessCanvas::OnInit() {
     MakeCurrent();
 }
 
-bool SeamlessCanvas::MakeCurrent() { return MakeHostCurrent(host_); }
+bool SeamlessCanvas::MakeCurrent() { return MakeSharedCurrent(true); }
 
 void SeamlessCanvas::OnTick(wxTimerEvent&) { Refresh(false); }
 
@@ -49,13 +47,13 @@ SeamlessPreviewBase::SeamlessPreviewBase(wxWindow* parent, wxWindowID id, const 
     SetSizer(szr_canvas);
 }
 
-SeamlessPreview::SeamlessPreview(wxWindow* parent, const AnimGLHost& host, AnimationViewer* viewer)
-    : SeamlessPreviewBase(parent), host_(host), viewer_(viewer) {
+SeamlessPreview::SeamlessPreview(wxWindow* parent, AnimationViewer* viewer)
+    : SeamlessPreviewBase(parent), viewer_(viewer) {
     OnInit();
 }
 
 void SeamlessPreview::OnInit() {
-    canvas = new SeamlessCanvas(this, host_);
+    canvas = new SeamlessCanvas(this);
     szr_canvas->Add(canvas, 1, wxEXPAND);
     Layout();
     canvas->Refresh(false);

@@ -6,8 +6,8 @@
 #include <wx/timer.h>
 
 #include "export/animation_viewer.h"
-#include "export/gl_canvas.h"
 #include "export/seamless_view.h"
+#include "gui/gl_canvas.h"
 
 class wxBoxSizer;
 
@@ -17,7 +17,7 @@ inline constexpr int kSeamlessRepaintInterval = 1;  // ms
 
 class SeamlessCanvas : public GLCanvasTarget, public SeamlessCanvasState {
 public:
-    SeamlessCanvas(wxWindow* parent, const AnimGLHost& host);
+    explicit SeamlessCanvas(wxWindow* parent);
     ~SeamlessCanvas() override;
 
     wxTimer timer;  // repaints
@@ -28,9 +28,6 @@ public:
     virtual void OnSize(wxSizeEvent& event);
 
     bool MakeCurrent() override;
-
-private:
-    AnimGLHost host_;
 };
 
 class SeamlessPreviewBase : public wxDialog {
@@ -47,7 +44,7 @@ public:
 class SeamlessPreview : public SeamlessPreviewBase {
 public:
     // viewer: the animation viewer whose reference to the preview closing clears.
-    SeamlessPreview(wxWindow* parent, const AnimGLHost& host, AnimationViewer* viewer);
+    SeamlessPreview(wxWindow* parent, AnimationViewer* viewer);
 
     SeamlessCanvas* canvas = nullptr;
 
@@ -56,6 +53,5 @@ public:
     void onClose(wxCloseEvent& event);
 
 private:
-    AnimGLHost host_;
     AnimationViewer* viewer_;
 };

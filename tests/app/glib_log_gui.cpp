@@ -16,7 +16,7 @@
 #include "app/main_window.h"
 #include "app/shape_list.h"
 #include "app/shape_views.h"
-#include "app/startup.h"
+#include "app/startup_values.h"
 #include "document/library_tree.h"
 #include "editing/wx_colour_panel.h"
 #include "editing/wx_graph_panel.h"
@@ -105,8 +105,7 @@ TEST_F(GLibLogGuiTest, TheEditorsWindowsWriteNoWarningOrCritical) {
     // The animation dialog on Fire, and the two dialogs its view opens.
     int autoscale = 1, centred = 0;
     std::string folder;
-    auto* anim = new AnimDialog(win, "Animation - Fire", AnimGLHost{kCanvasGLAttribs, SharedGLContext},
-                                AnimSettings{&autoscale, &folder, &centred}, CheckerImage());
+    auto* anim = new AnimDialog(win, "Animation - Fire", AnimSettings{&autoscale, &folder, &centred}, CheckerImage());
     GLMax2D().SetGraphics(anim->canvas);
     anim->Open(f.fire);
     anim->wxDialog::Show(true);
@@ -114,7 +113,7 @@ TEST_F(GLibLogGuiTest, TheEditorsWindowsWriteNoWarningOrCritical) {
     PumpEvents(5);
     ExpectQuiet("Animation - Fire");
     ShowDialog(new ExtraSettings(anim, *anim->session), "Extra Settings");
-    ShowDialog(new SeamlessPreview(anim, AnimGLHost{kCanvasGLAttribs, SharedGLContext}, anim->canvas),
+    ShowDialog(new SeamlessPreview(anim, anim->canvas),
                "Preview Rendered Animation");
     anim->Destroy();
     PumpEvents(3);

@@ -249,6 +249,9 @@ void SendRowEvent(MainWindow* win, const EventRow& row, wxEventType scrollType =
             win->ProcessWindowEvent(e);
             return;
         }
+        default:
+            ADD_FAILURE() << "the main window connects no event of kind " << int(row.kind);
+            return;
     }
 }
 

@@ -18,7 +18,7 @@
 #include "app/menu_tables.h"
 #include "app/preview_commands.h"
 #include "app/prompts.h"
-#include "app/startup.h"
+#include "app/startup_values.h"
 #include "engine/particle_manager.h"
 #include "support/main_window_fixture.h"
 #include "support/private_display.h"

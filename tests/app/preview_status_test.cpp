@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "app/effect_preview.h"
-#include "app/startup.h"
+#include "app/file_commands.h"
+#include "app/startup_log.h"
 #include "support/temp_folder.h"
 
 namespace {

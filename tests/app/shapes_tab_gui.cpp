@@ -26,7 +26,7 @@
 #include "app/prompts.h"
 #include "app/shape_list.h"
 #include "app/shape_views.h"
-#include "app/startup.h"
+#include "app/startup_values.h"
 #include "document/anim_shape_file.h"
 #include "document/working_file.h"
 #include "platform/resources.h"

@@ -28,6 +28,7 @@
 #include "app/prompts.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "app/startup_values.h"
 #include "document/library_files.h"
 #include "editing/wx_attributes_list.h"
 #include "engine/engine_state.h"

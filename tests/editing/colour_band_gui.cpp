@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "editing/colour_edit.h"
-#include "editing/wx_graph_painter.h"
+#include "gui/wx_graph_painter.h"
 #include "support/wx_test.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "editing/graph_view.h"
-#include "editing/wx_graph_painter.h"
+#include "gui/wx_graph_painter.h"
 #include "support/wx_test.h"
 
 namespace {

@@ -1,7 +1,8 @@
 // The layers hold by themselves: no file under engine/ or document/ may
 // include, directly or through the project headers it includes, a wx or
 // OpenGL header, nor one under platform/ a wx header; no file of a layer may
-// include a header of a layer above it or beside it (editing/ and export/).
+// include a header of a layer above it or beside it (editing/ and export/,
+// both above gui/).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -96,9 +97,10 @@ TEST(LayeringTest, EachLayerIncludesOnlyWhatIsBelowIt) {
     const fs::path root = VE_SOURCE_DIR;
     ASSERT_TRUE(fs::is_directory(root / "engine")) << root;
     const std::map<std::string, Rule> rules = {
-        {"platform", {{"engine", "document", "app", "editing", "export"}, false, true}},
-        {"engine", {{"document", "app", "editing", "export"}}},
-        {"document", {{"app", "editing", "export"}}},
+        {"platform", {{"engine", "document", "gui", "app", "editing", "export"}, false, true}},
+        {"engine", {{"document", "gui", "app", "editing", "export"}}},
+        {"document", {{"gui", "app", "editing", "export"}}},
+        {"gui", {{"app", "editing", "export"}, true, true}},
         {"editing", {{"app", "export"}, true, true}},
         {"export", {{"app", "editing"}, true, true}},
     };

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "document/library_files.h"
 #include "document/ports.h"
 #include "engine/engine_state.h"
@@ -59,8 +58,7 @@ protected:
         fx_->setanimheight(64);
         fx_->setseed(11);
         fx_->setzoom(0.5f);
-        dialog_ = new AnimDialog(nullptr, "Animation - Busy", AnimGLHost{kCanvasGLAttribs, SharedGLContext},
-                                 AnimSettings{nullptr, &animfolder_}, nullptr);
+        dialog_ = new AnimDialog(nullptr, "Animation - Busy", AnimSettings{nullptr, &animfolder_}, nullptr);
         dialog_->Show();
         ASSERT_TRUE(WaitShown(dialog_->canvas, 300, 300));
         ASSERT_TRUE(GLMax2D().SetGraphics(dialog_->canvas));

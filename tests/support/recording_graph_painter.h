@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "editing/graph_painter.h"
+#include "gui/graph_painter.h"
 
 struct PaintOp {
     enum Kind { Line, Rectangle, Circle, Text, Gradient } kind = Line;

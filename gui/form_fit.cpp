@@ -1,4 +1,4 @@
-#include "export/form_fit.h"
+#include "gui/form_fit.h"
 
 #include <wx/sizer.h>
 #include <wx/window.h>

@@ -1,4 +1,4 @@
-#include "editing/wx_graph_painter.h"
+#include "gui/wx_graph_painter.h"
 
 namespace {
 wxColour ToWx(const GraphColour& c) { return wxColour(c.r, c.g, c.b, c.a); }

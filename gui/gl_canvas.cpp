@@ -1,8 +1,12 @@
-#include "export/gl_canvas.h"
+#include "gui/gl_canvas.h"
 
 #include <cmath>
 
+#include "gui/gl_context.h"
 #include "platform/renderer.h"
+
+GLCanvasTarget::GLCanvasTarget(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
+    : wxGLCanvas(parent, id, kCanvasGLAttribs, pos, size, style) {}
 
 GLCanvasTarget::~GLCanvasTarget() {
     if (GLMax2D().Target() == this) GLMax2D().SetGraphics(nullptr);
@@ -11,9 +15,9 @@ GLCanvasTarget::~GLCanvasTarget() {
 int GLCanvasTarget::PixelWidth() const { return int(std::lround(GetClientSize().x * GetContentScaleFactor())); }
 int GLCanvasTarget::PixelHeight() const { return int(std::lround(GetClientSize().y * GetContentScaleFactor())); }
 
-bool GLCanvasTarget::MakeHostCurrent(const AnimGLHost& host) {
-    wxGLContext* context = host.context ? host.context(this) : nullptr;
-    return context && IsShownOnScreen() && context->SetCurrent(*this);
+bool GLCanvasTarget::MakeSharedCurrent(bool onScreenOnly) {
+    wxGLContext* context = SharedGLContext(this);
+    return context && (!onScreenOnly || IsShownOnScreen()) && context->SetCurrent(*this);
 }
 
 bool GLCanvasTarget::DrawHere(int cw, int ch) {

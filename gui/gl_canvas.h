@@ -1,24 +1,16 @@
 #pragma once
-// A wx OpenGL canvas that the 2-D renderer draws into. The editor's canvases
-// and the export's share this plumbing: the size in physical pixels, the
-// swap, the start of a pass, the shared context and letting go of the renderer.
+// A wx OpenGL canvas that the 2-D renderer draws into. Every canvas of the
+// editor shares this plumbing: the attributes and the one context of
+// gui/gl_context.h, the size in physical pixels, the swap, the start of a
+// pass and letting go of the renderer.
 #include <wx/glcanvas.h>
-
-#include <functional>
 
 #include "platform/gl_renderer.h"
 
-// What a canvas of the editor needs from the program: the attributes every
-// canvas asks for (RGBA, double buffer, alpha and depth, so that one context
-// fits all) and the one context they share.
-struct AnimGLHost {
-    const int* attribs = nullptr;
-    std::function<wxGLContext*(wxGLCanvas*)> context;
-};
-
 class GLCanvasTarget : public wxGLCanvas, public GraphicsTarget {
 public:
-    using wxGLCanvas::wxGLCanvas;
+    GLCanvasTarget(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                   const wxSize& size = wxDefaultSize, long style = wxFULL_REPAINT_ON_RESIZE);
     // The renderer must not keep a canvas that is gone as its target.
     ~GLCanvasTarget() override;
 
@@ -28,9 +20,10 @@ public:
     int PixelHeight() const override;
 
 protected:
-    // The host's context made current here; false without one, or while the
-    // canvas is not on screen (it has no window to make current on yet).
-    bool MakeHostCurrent(const AnimGLHost& host);
+    // The shared context made current here; false without one. With
+    // onScreenOnly, also false while the canvas is not on screen (it has no
+    // window to make current on yet).
+    bool MakeSharedCurrent(bool onScreenOnly = false);
     // Makes the renderer draw here at cw x ch pixels; false when the
     // context cannot be made current.
     bool DrawHere(int cw, int ch);

@@ -1,12 +1,11 @@
 #pragma once
-// The graph view's painter and scroll bars on the GUI toolkit: a device
-// context (the panel's buffered paint context) and the "Graph" tab's bars.
+// The painter and scroll bars on the GUI toolkit: a device context (a panel's
+// buffered paint context) and a scroll bar (the "Graph" tab's).
 #include <wx/dc.h>
 #include <wx/font.h>
 #include <wx/scrolbar.h>
 
-#include "editing/graph_painter.h"
-#include "editing/graph_view.h"
+#include "gui/graph_painter.h"
 
 class WxGraphPainter : public GraphPainter {
 public:

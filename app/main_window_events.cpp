@@ -4,29 +4,12 @@
 #include <wx/spinctrl.h>
 #include <wx/treectrl.h>
 
-#include <vector>
-
 #include "app/main_window.h"
 #include "app/menu_tables.h"
 
 namespace {
 
-template <typename M>
-struct HandlerEvent;
-template <typename E>
-struct HandlerEvent<void (MainWindow::*)(E&)> {
-    using type = E;
-};
-
-// Calls the handler with the event as the type it takes; an event of another
-// class never reaches it.
-template <auto Method>
-void Call(MainWindow& window, wxEvent& event) {
-    using E = typename HandlerEvent<decltype(Method)>::type;
-    if (auto* e = dynamic_cast<E*>(&event)) (window.*Method)(*e);
-}
-
-#define ROW(id, kind, method) EventRow{id, EventKind::kind, #method, &Call<&MainWindow::method>}
+#define ROW(id, kind, method) EventRow{id, EventKind::kind, #method, &EventMethod<&MainWindow::method>::Call}
 
 const EventRow kRows[] = {
     ROW(kAnyId, CloseWindow, onClose),
@@ -175,52 +158,6 @@ EventTrace& Trace() {
     return trace;
 }
 
-std::vector<wxEventType> WxEventTypes(EventKind kind) {
-    switch (kind) {
-        case EventKind::CloseWindow:
-            return {wxEVT_CLOSE_WINDOW};
-        case EventKind::Iconize:
-            return {wxEVT_ICONIZE};
-        case EventKind::Menu:
-            return {wxEVT_MENU};
-        case EventKind::Button:
-            return {wxEVT_BUTTON};
-        case EventKind::CheckBox:
-            return {wxEVT_CHECKBOX};
-        case EventKind::Text:
-            return {wxEVT_TEXT};
-        case EventKind::SpinCtrl:
-            return {wxEVT_SPINCTRL};
-        case EventKind::RadioButton:
-            return {wxEVT_RADIOBUTTON};
-        case EventKind::RadioBox:
-            return {wxEVT_RADIOBOX};
-        case EventKind::AnyScroll:
-            return {wxEVT_SCROLL_TOP,      wxEVT_SCROLL_BOTTOM,     wxEVT_SCROLL_LINEUP,
-                    wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP,     wxEVT_SCROLL_PAGEDOWN,
-                    wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED};
-        case EventKind::TreeSelChanged:
-            return {wxEVT_TREE_SEL_CHANGED};
-        case EventKind::TreeDeleteItem:
-            return {wxEVT_TREE_DELETE_ITEM};
-        case EventKind::TreeItemRightClick:
-            return {wxEVT_TREE_ITEM_RIGHT_CLICK};
-        case EventKind::TreeEndLabelEdit:
-            return {wxEVT_TREE_END_LABEL_EDIT};
-        case EventKind::TreeBeginDrag:
-            return {wxEVT_TREE_BEGIN_DRAG};
-        case EventKind::TreeEndDrag:
-            return {wxEVT_TREE_END_DRAG};
-        case EventKind::TreeStateImageClick:
-            return {wxEVT_TREE_STATE_IMAGE_CLICK};
-        case EventKind::NotebookPageChanged:
-            return {wxEVT_AUINOTEBOOK_PAGE_CHANGED};
-        case EventKind::Timer:
-            return {wxEVT_TIMER};
-    }
-    return {};
-}
-
 }  // namespace
 
 std::span<const EventRow> MainWindowEventTable() { return kRows; }
@@ -229,15 +166,13 @@ void ConnectEventTable(MainWindow& window) {
     for (const EventRow& row : kRows) {
         const EventRow* r = &row;
         MainWindow* w = &window;
-        for (wxEventType type : WxEventTypes(row.kind)) {
-            window.Bind(
-                wxEventTypeTag<wxEvent>(type),
-                [r, w](wxEvent& event) {
-                    if (Trace()) Trace()(*r);
-                    r->call(*w, event);
-                },
-                row.id);
-        }
+        BindEventKind(
+            window, row.kind,
+            [r, w](wxEvent& event) {
+                if (Trace()) Trace()(*r);
+                r->call(*w, event);
+            },
+            row.id);
     }
 }
 

@@ -2,6 +2,7 @@
 // The few drawing calls the graph view and the colour band make, so that
 // they paint on the GUI toolkit's device context in the editor and on a
 // recorder in tests and benchmarks. Coordinates are whole pixels, y downward.
+// The graph view's scroll bars are reached the same way.
 #include <string>
 
 struct GraphColour {
@@ -44,4 +45,14 @@ public:
     // `to` at its right.
     virtual void GradientFillLinear(int x, int y, int width, int height, const GraphColour& from,
                                     const GraphColour& to) = 0;
+};
+
+// The toolkit's scroll-bar calls the view makes; the editor wraps its scroll
+// bars in it, tests record.
+class GraphScrollBar {
+public:
+    virtual ~GraphScrollBar() = default;
+    virtual void SetScrollbar(int position, int thumbsize, int range, int pagesize, bool refresh) = 0;
+    virtual void SetThumbPosition(int position) = 0;
+    virtual int GetThumbPosition() const = 0;
 };
