@@ -10,6 +10,7 @@
 #include "app/settings.h"
 #include "app/startup_values.h"
 #include "document/editor_session.h"
+#include "engine/copies.h"
 #include "engine/editor_particle_manager.h"
 #include "engine/effect.h"
 #include "engine/engine_state.h"
@@ -233,6 +234,12 @@ void EffectPreview::Play(const std::shared_ptr<veEffect>& copy, float x, float y
     effect->Capture();
     Wake();
 }
+
+void EffectPreview::PlayInPlace(const std::shared_ptr<veEffect>& copy) {
+    Play(copy, effect ? effect->GetX() : 0.0f, effect ? effect->GetY() : 0.0f);
+}
+
+void EffectPreview::UpdateCopyFrom(const veEffect& edited) { UpdateEffectFrom(effect.get(), &edited); }
 
 void EffectPreview::ontick(wxTimerEvent&) {
     if (stopdrawing) return;

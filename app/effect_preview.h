@@ -60,6 +60,11 @@ public:
     virtual void restarteffect(float x, float y);
     // The copy plays alone at (x, y); null plays nothing.
     virtual void Play(const std::shared_ptr<veEffect>& copy, float x, float y);
+    // The same where the playing copy is, or at (0, 0) when none plays.
+    void PlayInPlace(const std::shared_ptr<veEffect>& copy);
+    // The playing copy follows the edited effect (UpdateEffectFrom); nothing
+    // happens while none plays.
+    void UpdateCopyFrom(const veEffect& edited);
 
     void ontick(wxTimerEvent& event);
     void onstatustick(wxTimerEvent& event);

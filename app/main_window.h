@@ -341,7 +341,8 @@ public:
     virtual void updateHistoryTab(int refresh);
     virtual void assignEffectIcon(tEffect& effect, tEffectslibrary& library);
     virtual tEffectPtr GetRootEffect(TreeItemId item);
-    virtual void UpdatePreviewEffect(veEffect* previewcopy, veEffect* edited);
+    // The edited effect reaches the preview's own copy (the session's UpdatePreviewEffect).
+    virtual void UpdatePreviewEffect(const veEffect* edited);
     virtual void disableEffectTypes();
     virtual void enableEffectTypes();
     virtual void disableTraverseEdgeSettings();
@@ -552,8 +553,9 @@ public:
 
     // --- PreviewPort: the preview canvas ------------------------------------------
     veParticleManager* PreviewManager() override;
-    veEffect* PlayingCopy() override;
     void Play(const std::shared_ptr<veEffect>& copy, float x, float y) override;
+    void PlayInPlace(const std::shared_ptr<veEffect>& copy) override;
+    void UpdateCopyFrom(const veEffect& edited) override;
 
 protected:
     // A menu choice or tool click may change what the preview shows: its

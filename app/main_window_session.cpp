@@ -21,9 +21,7 @@ void MainWindow::assignEffectIcon(tEffect& effect, tEffectslibrary& library) {
 
 tEffectPtr MainWindow::GetRootEffect(TreeItemId item) { return ::GetRootEffect(librarytree, item); }
 
-void MainWindow::UpdatePreviewEffect(veEffect* previewcopy, veEffect* edited) {
-    ::UpdatePreviewEffect(session, previewcopy, edited);
-}
+void MainWindow::UpdatePreviewEffect(const veEffect* edited) { ::UpdatePreviewEffect(session, edited); }
 
 // ---------------------------------------------------------------------------
 // EditorView
@@ -138,8 +136,14 @@ void MainWindow::fillColourBand() { pp_colorbarpanel->ShowSelectedEmitter(); }
 
 veParticleManager* MainWindow::PreviewManager() { return PreviewPane ? PreviewPane->pm.get() : nullptr; }
 
-veEffect* MainWindow::PlayingCopy() { return PreviewPane ? PreviewPane->effect.get() : nullptr; }
-
 void MainWindow::Play(const std::shared_ptr<veEffect>& copy, float x, float y) {
     if (PreviewPane) PreviewPane->Play(copy, x, y);
+}
+
+void MainWindow::PlayInPlace(const std::shared_ptr<veEffect>& copy) {
+    if (PreviewPane) PreviewPane->PlayInPlace(copy);
+}
+
+void MainWindow::UpdateCopyFrom(const veEffect& edited) {
+    if (PreviewPane) PreviewPane->UpdateCopyFrom(edited);
 }

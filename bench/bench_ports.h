@@ -5,14 +5,16 @@
 #include <string>
 
 #include "document/ports.h"
+#include "engine/copies.h"
 #include "engine/particle_manager.h"
 
 class BenchPreview final : public PreviewPort {
 public:
     BenchPreview() { pm.Create(100, 1); }
     veParticleManager* PreviewManager() override { return &pm; }
-    veEffect* PlayingCopy() override { return playing.get(); }
     void Play(const std::shared_ptr<veEffect>& copy, float, float) override { playing = copy; }
+    void PlayInPlace(const std::shared_ptr<veEffect>& copy) override { playing = copy; }
+    void UpdateCopyFrom(const veEffect& edited) override { UpdateEffectFrom(playing.get(), &edited); }
     veParticleManager pm;
     std::shared_ptr<veEffect> playing;
 };

@@ -47,7 +47,7 @@ void BM_UpdatePreviewEffect(benchmark::State& state) {
     float v = 0;
     for (auto _ : state) {
         rig.session.em->Keys(kEmitterAlpha)[10]->value = (v += 0.001f);
-        UpdatePreviewEffect(rig.session, rig.preview.PlayingCopy(), rig.session.ef.get());
+        UpdatePreviewEffect(rig.session, rig.session.ef.get());
     }
 }
 BENCHMARK(BM_UpdatePreviewEffect)->Unit(benchmark::kMicrosecond);

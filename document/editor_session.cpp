@@ -2,7 +2,6 @@
 
 #include "document/editor_copies.h"
 #include "document/library_tree.h"
-#include "engine/copies.h"
 
 EditorSession::EditorSession(LibraryTreeView& t, PreviewPort& p, EditorView& v)
     : tree(t), preview(p), view(v), effectslib(std::make_shared<tEffectslibrary>()) {
@@ -62,12 +61,13 @@ void RestartPreview(EditorSession& s, float x, float y) {
 }
 
 void RestartPreviewInPlace(EditorSession& s) {
-    const veEffect* playing = s.preview.PlayingCopy();
-    RestartPreview(s, playing ? playing->GetX() : 0.0f, playing ? playing->GetY() : 0.0f);
+    if (!s.ef) return;
+    s.preview.PlayInPlace(CopyEditorEffect(*s.ef, s.previewManager(), 0));
+    s.view.RestartAutoplay();
 }
 
-void UpdatePreviewEffect(EditorSession& s, veEffect* previewcopy, veEffect* edited) {
-    UpdateEffectFrom(previewcopy, edited);
+void UpdatePreviewEffect(EditorSession& s, const veEffect* edited) {
+    if (edited) s.preview.UpdateCopyFrom(*edited);
     const int wasdirty = s.dirty;
     s.dirty = 1;
     if (s.em && s.em->getsingleparticle()) RestartPreviewInPlace(s);

@@ -100,7 +100,8 @@ void RestartPreview(EditorSession& s, float x, float y);
 void RestartPreviewInPlace(EditorSession& s);
 
 // An edit of the selected effect or emitter reaches the playing copy: the
-// copy takes the edited effect's graphs, settings and tables (nothing is
-// copied while either is null); the library is marked changed, the title
-// refreshed on the first change; a single-particle emitter restarts in place.
-void UpdatePreviewEffect(EditorSession& s, veEffect* previewcopy, veEffect* edited);
+// preview's copy takes the edited effect's graphs, settings and tables
+// (nothing is copied while none plays or `edited` is null); the library is
+// marked changed, the title refreshed on the first change; a single-particle
+// emitter restarts in place.
+void UpdatePreviewEffect(EditorSession& s, const veEffect* edited);

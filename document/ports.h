@@ -186,18 +186,22 @@ MessageSink& DocumentMessages();
 // Does not take ownership; nullptr restores the dropping sink.
 void SetDocumentMessages(MessageSink* sink);
 
-// The preview as the commands see it: they push copies to play; the preview
-// never reaches back for the selection.
+// The preview as the commands see it: they push copies to play and edits to
+// follow; the preview owns the copy it plays and never reaches back for the
+// selection.
 class PreviewPort {
 public:
     virtual ~PreviewPort() = default;
     // The preview's particle manager: copies for the preview and undo
     // snapshots are bound to it. Null when there is no preview.
     virtual veParticleManager* PreviewManager() = 0;
-    // The copy playing now; null when none.
-    virtual veEffect* PlayingCopy() = 0;
     // The copy plays at (x, y) in place of whatever played before.
     virtual void Play(const std::shared_ptr<veEffect>& copy, float x, float y) = 0;
+    // The same at the position of the copy playing now, or at (0, 0) when none plays.
+    virtual void PlayInPlace(const std::shared_ptr<veEffect>& copy) = 0;
+    // The copy playing now takes the edited effect's graphs, settings and
+    // tables (UpdateEffectFrom); nothing happens while none plays.
+    virtual void UpdateCopyFrom(const veEffect& edited) = 0;
 };
 
 // What the commands show in the window around them besides the tree and the

@@ -15,7 +15,7 @@ void RecordSnapshot(EditorSession& s, const std::string& historytext) {
 }  // namespace
 
 void FinishLiveEdit(EditorSession& s, const std::string& historytext) {
-    UpdatePreviewEffect(s, s.preview.PlayingCopy(), s.ef.get());
+    UpdatePreviewEffect(s, s.ef.get());
     RecordSnapshot(s, historytext);
 }
 

@@ -206,7 +206,7 @@ void onAssignShape(EditorSession& s, const TAnimImagePtr& shape) {
     if (em.node.IsOk()) s.tree.SetItemImage(em.node, shape->smallindex);
     em.setframe(0);
     s.view.ShowEmitterShape();
-    UpdatePreviewEffect(s, s.preview.PlayingCopy(), s.ef.get());
+    UpdatePreviewEffect(s, s.ef.get());
     if (s.ef)
         s.ef->saveHistory(em.GetName() + " emitter particle shape changed to " + shape->name, s.previewManager(),
                           s.effectslib->history);

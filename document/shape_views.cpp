@@ -65,7 +65,7 @@ bool DragShapeHandle(EditorSession& s, int mx, int my, int cw, int ch) {
     s.em->SetHandleX(handle->x);
     s.em->SetHandleY(handle->y);
     s.view.ShowEmitterHandle();
-    UpdatePreviewEffect(s, s.preview.PlayingCopy(), s.ef.get());
+    UpdatePreviewEffect(s, s.ef.get());
     return true;
 }
 

@@ -148,6 +148,6 @@ bool onToggleAspect(EditorSession& s) {
     } else {
         return false;
     }
-    UpdatePreviewEffect(s, s.preview.PlayingCopy(), s.ef.get());
+    UpdatePreviewEffect(s, s.ef.get());
     return true;
 }

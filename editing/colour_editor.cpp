@@ -48,7 +48,7 @@ void ColourEditor::onMouse(const ColourMouseEvent& e) {
             if (Motion(e.x, e.y, em)) {
                 // The preview follows the drag; the snapshot waits for the release.
                 CompileColourGraphs(*em, UpdateModeOf(UpdateMode));
-                UpdatePreviewEffect(session, session.preview.PlayingCopy(), session.ef.get());
+                UpdatePreviewEffect(session, session.ef.get());
             }
             break;
         case ColourMouseEvent::LeftDown:

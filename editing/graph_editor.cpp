@@ -162,7 +162,7 @@ void GraphEditor::compile_graph() {
     }
 }
 
-void GraphEditor::UpdatePreview() { ::UpdatePreviewEffect(session, session.preview.PlayingCopy(), session.ef.get()); }
+void GraphEditor::UpdatePreview() { ::UpdatePreviewEffect(session, session.ef.get()); }
 
 void GraphEditor::FullUpdate() {
     RepaintGraph();

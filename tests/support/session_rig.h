@@ -14,6 +14,7 @@
 #include "document/history_tab.h"
 #include "document/library_tree.h"
 #include "document/tree_commands.h"
+#include "engine/copies.h"
 #include "engine/particle_manager.h"
 #include "engine/shapes.h"
 #include "platform/pixmap.h"
@@ -32,7 +33,6 @@ public:
     };
     FakePreview() { pm.Create(2000, 1); }
     veParticleManager* PreviewManager() override { return &pm; }
-    veEffect* PlayingCopy() override { return playing.get(); }
     void Play(const std::shared_ptr<veEffect>& copy, float x, float y) override {
         pm.ClearAll();
         playing = copy;
@@ -46,6 +46,10 @@ public:
         copy->Capture();
         plays.push_back({copy->GetName(), x, y});
     }
+    void PlayInPlace(const std::shared_ptr<veEffect>& copy) override {
+        Play(copy, playing ? playing->GetX() : 0.0f, playing ? playing->GetY() : 0.0f);
+    }
+    void UpdateCopyFrom(const veEffect& edited) override { UpdateEffectFrom(playing.get(), &edited); }
 
     veParticleManager pm;
     std::shared_ptr<veEffect> playing;
