@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "app/prompts.h"
 #include "document/library_commands.h"
 #include "document/library_files.h"
 #include "engine/particle_manager.h"

@@ -2,11 +2,11 @@
 // The dialog of the Import command: a check list of another library's
 // effects with "Select All" and "Unselect All". On OK the command takes the
 // checked effects, and the shapes they draw with are marked for it.
-#include <wx/dialog.h>
 
 #include <vector>
 
 #include "document/model.h"
+#include "gui/form_dialog.h"
 
 class wxButton;
 class wxCheckListBox;
@@ -14,7 +14,7 @@ class wxStdDialogButtonSizer;
 
 // Builds the controls and routes the buttons to virtual handlers, which
 // only log that they want overriding.
-class ImportEffectsLibraryBase : public wxDialog {
+class ImportEffectsLibraryBase : public FormDialog {
 public:
     ImportEffectsLibraryBase() = default;
     // Creates the dialog and builds its controls (OnInit).

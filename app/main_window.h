@@ -317,9 +317,6 @@ public:
     int autosaveevery = 5;             // minutes
     wxTimer* autoplaytimer = nullptr;  // id 6130, started by the settings and the preview
     int& dirty = session.dirty;
-    // Import Animation asks for the frame size through this (the dialog;
-    // tests answer it themselves).
-    std::function<std::optional<AnimationDimensions>(const std::string& name)> askAnimationDimensions;
 
     // --- building ------------------------------------------------------------
     // Runs once, as the last step of building the frame.

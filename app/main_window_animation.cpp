@@ -4,12 +4,11 @@
 
 #include "app/effect_preview.h"
 #include "app/main_window.h"
-#include "app/prompts.h"
 #include "app/startup_values.h"
+#include "document/editor_session.h"
 #include "document/model.h"
 #include "engine/particle_manager.h"
 #include "export/anim_dialog.h"
-#include "document/editor_session.h"
 #include "platform/gl_renderer.h"
 
 void MainWindow::onAnimationControls(wxCommandEvent&) {
@@ -25,19 +24,6 @@ void MainWindow::onAnimationControls(wxCommandEvent&) {
     preview.stopdrawing = 1;
     if (effectslib) effectslib->ClearTextures();
 
-    // The export asks through the editor's prompts, its save dialog over the main window.
-    SetAnimationFileChooser([this](const ExportSaveRequest& r) {
-        FileRequest request;
-        request.title = r.title;
-        request.folder = r.folder;
-        request.filter = r.filter;
-        request.save = true;
-        request.overwritePrompt = true;
-        request.parent = this;
-        const FileAnswer a = GetPrompts().AskFile(request);
-        return ExportSaveAnswer{a.ok, a.path, a.filterIndex};
-    });
-    SetAnimModalShower([](wxDialog& d) { return GetPrompts().ShowModal(d); });
     {
         AnimDialog dialog(this, wxString::FromUTF8("Animation - " + effect->GetName()),
                           AnimSettings{&settings.autoscale, &settings.animationsfolder, &settings.autofitcentered},
@@ -46,12 +32,10 @@ void MainWindow::onAnimationControls(wxCommandEvent&) {
         dialog.Open(effect);
         dialog.CentreOnScreen();
         dialog.canvas->MakeCurrent();
-        dialog.ShowModal();
+        GetPrompts().ShowModal(dialog);
         // A stored setting that changed is a change of the library.
         if (dialog.WriteBack(*effect)) MarkLibraryChanged(session);
     }
-    SetAnimationFileChooser(nullptr);
-    SetAnimModalShower(nullptr);
 
     if (effectslib) effectslib->ClearTextures();
     GLMax2D().SetGraphics(&preview);

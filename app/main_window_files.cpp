@@ -10,7 +10,6 @@
 #include "app/import_effects_dialog.h"
 #include "app/main_window.h"
 #include "app/menu_tables.h"
-#include "app/prompts.h"
 #include "document/library_commands.h"
 
 namespace {
@@ -91,7 +90,7 @@ bool MainWindow::SelectEffectsToImport(tEffectslibrary& other, std::vector<tEffe
                        wxSize(kImportDialogWidth, kImportDialogHeight)))
         return false;
     dialog.filleffectslist(other);
-    if (GetPrompts().ShowModal(dialog) != wxID_OK) return false;
+    if (GetPrompts().ShowModal(dialog) != PromptAnswer::Ok) return false;
     checked = dialog.getchecked();
     return true;
 }

@@ -14,7 +14,6 @@
 #include "app/event_table.h"
 #include "app/history_list.h"
 #include "app/main_window.h"
-#include "app/prompts.h"
 #include "app/shape_list.h"
 #include "app/shape_views.h"
 #include "app/startup_log.h"
@@ -23,6 +22,7 @@
 #include "editing/wx_attributes_list.h"
 #include "editing/wx_colour_panel.h"
 #include "editing/wx_graph_panel.h"
+#include "gui/wx_prompts.h"
 
 // ---------------------------------------------------------------------------
 // Notebook pages
@@ -97,7 +97,7 @@ void MainWindow::OnImportShape(wxCommandEvent&) {
     request.folder = settings.shapefolder;
     request.filter = ImportShapeWildcard();
     request.multiple = true;
-    request.parent = this;
+    request.parent = Over(this);
     ImportShapeFiles(session, ChosenFiles(GetPrompts().AskFile(request)), settings.importoption,
                      settings.shapefolder);
     autosavetimer->Start();
@@ -109,14 +109,10 @@ void MainWindow::OnImportAnimation(wxCommandEvent&) {
     request.folder = settings.animationsfolder;
     request.filter = ImportAnimationWildcard();
     request.multiple = true;
-    request.parent = this;
+    request.parent = Over(this);
     autosavetimer->Stop();
     const std::vector<std::string> paths = ChosenFiles(GetPrompts().AskFile(request));
-    ImportAnimationFiles(session, paths, settings.importoption, settings.animationsfolder,
-                         [this](const std::string& name) {
-                             return askAnimationDimensions ? askAnimationDimensions(name)
-                                                           : AskDimensionsDialog(this, name);
-                         });
+    ImportAnimationFiles(session, paths, settings.importoption, settings.animationsfolder, Over(this));
     autosavetimer->Start();
 }
 

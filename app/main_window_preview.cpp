@@ -5,8 +5,8 @@
 
 #include "app/effect_preview.h"
 #include "app/main_window.h"
-#include "app/prompts.h"
 #include "app/startup_values.h"
+#include "gui/wx_prompts.h"
 
 namespace {
 constexpr char kHelpPage[] = "https://vantorel.example.com/editor/help";
@@ -121,7 +121,7 @@ void MainWindow::onAbout(wxCommandEvent&) {
     box.version = "v1.34";
     box.developers = DeveloperNames();
     box.description = kAboutText;
-    GetPrompts().ShowAbout(box, this);
+    GetPrompts().ShowAbout(box, Over(this));
 }
 
 void MainWindow::onHelp(wxCommandEvent&) { GetPrompts().OpenUrl(kHelpPage); }

@@ -17,7 +17,6 @@
 
 #include "app/event_table.h"
 #include "app/main_window.h"
-#include "app/prompts.h"
 #include "app/shape_views.h"
 #include "app/startup_log.h"
 #include "app/tab_controls.h"
@@ -161,16 +160,6 @@ void MainWindow::layoutParticleTab() {
     wxStaticBox* colourbox = szr_pp_colorbar->GetStaticBox();
     pp_colorbarpanel = new tColourPanel(colourbox, session, settings.UpdateMode);
     pp_colorbarpanel->SetMinSize(wxSize(-1, 30));
-    // Its colour dialog and the hue dialog are the editor's prompts.
-    pp_colorbarpanel->askcolour = [this](int& red, int& green, int& blue, bool preset) {
-        const std::optional<PromptColour> c = GetPrompts().AskColour({red, green, blue}, preset, this);
-        if (!c) return false;
-        red = c->red;
-        green = c->green;
-        blue = c->blue;
-        return true;
-    };
-    pp_colorbarpanel->showmodal = [](wxDialog& dialog) { return GetPrompts().ShowModal(dialog); };
     szr_pp_colorbar->Add(pp_colorbarpanel, 0, wxEXPAND | wxALL, 2);
 
     pp_randomcolor_chk = new wxCheckBox(colourbox, CtrlId::RandomColor, "Random colour from gradient");

@@ -6,10 +6,10 @@
 #include <system_error>
 
 #include "app/file_commands.h"
-#include "app/prompts.h"
 #include "document/library_files.h"
 #include "engine/engine_state.h"
 #include "engine/particle_manager.h"
+#include "gui/wx_prompts.h"
 
 namespace {
 
@@ -40,12 +40,12 @@ PictureOutcome AskAndLoadPicture(const PreviewMenu& m) {
     request.folder = m.settings.backgroundpicturefolder;
     request.filter = kLoadPictureFilter;
     request.mustExist = true;
-    request.parent = m.parent;
+    request.parent = Over(m.parent);
     const FileAnswer answer = GetPrompts().AskFile(request);
     if (!answer.ok || answer.path.empty()) return PictureOutcome::NotChosen;
     m.preview.BackgroundPicture = RendererImage::Load(answer.path, kDefaultImageFlags);
     if (!m.preview.BackgroundPicture) {
-        GetPrompts().Message(kErrorLoadingPicture, kCaptionError, m.parent);
+        GetPrompts().Message(kErrorLoadingPicture, kCaptionError, Over(m.parent));
         m.window.CheckMenuItem(CmdId::BgUsePicture, false);
         return PictureOutcome::Failed;
     }

@@ -1,11 +1,7 @@
 #include "app/shape_list.h"
 
-#include <wx/button.h>
 #include <wx/imaglist.h>
 #include <wx/menu.h>
-#include <wx/sizer.h>
-#include <wx/stattext.h>
-#include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/treectrl.h>
 
@@ -219,48 +215,4 @@ bool DnDFile::OnDropFiles(wxCoord, wxCoord, const wxArrayString& filenames) {
     for (const wxString& name : filenames) paths.push_back(name.utf8_string());
     DropShapeFiles(List->session, paths, List->settings.importoption, List->settings.shapefolder);
     return true;
-}
-
-// ---------------------------------------------------------------------------
-// Frame-size dialog
-
-LoadShapeDialogBase::LoadShapeDialogBase(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
-                                         const wxSize& size, long style)
-    : wxDialog(parent, id, title, pos, size, style) {
-    OnInit();
-}
-
-void LoadShapeDialogBase::OnInit() {
-    auto* main = new wxBoxSizer(wxVERTICAL);
-    auto* fields = new wxBoxSizer(wxHORIZONTAL);
-    auto field = [&](const char* label, const char* value) {
-        // Narrow margins: the three rows fit the dialog's 318 pixels.
-        fields->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
-        auto* text = new wxTextCtrl(this, wxID_ANY, value, wxDefaultPosition, wxSize(50, -1));
-        fields->Add(text, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxTOP | wxBOTTOM, 4);
-        return text;
-    };
-    txt_width = field("Width", "128");
-    txt_height = field("Height", "128");
-    txt_frames = field("Frames", "1");
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 5);
-    main->Add(fields, 0, wxALIGN_CENTER_HORIZONTAL);
-    main->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL);
-    SetSizer(main);
-    Layout();
-}
-
-AnimationDimensions LoadShapeDialogBase::Dimensions() const {
-    return {txt_width->GetValue().utf8_string(), txt_height->GetValue().utf8_string(),
-            txt_frames->GetValue().utf8_string()};
-}
-
-std::optional<AnimationDimensions> AskDimensionsDialog(wxWindow* parent, const std::string& name) {
-    LoadShapeDialogBase dialog(parent, wxID_ANY, "Enter Animation Dimensions", wxDefaultPosition, wxSize(318, 105),
-                               wxDEFAULT_DIALOG_STYLE | wxSTAY_ON_TOP);
-    dialog.SetTitle("Enter Dimensions for " + Wx(name));
-    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-    return dialog.Dimensions();
 }

@@ -1,13 +1,11 @@
 #pragma once
 // The "Shapes" tab: the library's wx image lists, the shape list with its
-// pop-up and the files dropped on it, and the frame-size dialog of Import
-// Animation. The commands themselves are document/shape_commands.h.
-#include <wx/dialog.h>
+// pop-up and the files dropped on it. The commands themselves are
+// document/shape_commands.h.
 #include <wx/dnd.h>
 #include <wx/listctrl.h>
 #include <wx/weakref.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,20 +101,3 @@ public:
 
     shapelist* List;
 };
-
-// The frame width, height and count of an animation sheet.
-class LoadShapeDialogBase : public wxDialog {
-public:
-    LoadShapeDialogBase(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos = wxDefaultPosition,
-                        const wxSize& size = wxDefaultSize, long style = wxDEFAULT_DIALOG_STYLE);
-    virtual void OnInit();
-
-    wxTextCtrl* txt_width = nullptr;
-    wxTextCtrl* txt_height = nullptr;
-    wxTextCtrl* txt_frames = nullptr;
-
-    AnimationDimensions Dimensions() const;
-};
-
-// Asks with a LoadShapeDialogBase over the parent: "Enter Dimensions for " + name.
-std::optional<AnimationDimensions> AskDimensionsDialog(wxWindow* parent, const std::string& name);

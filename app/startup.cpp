@@ -16,6 +16,7 @@
 #include "app/startup_values.h"
 #include "engine/copies.h"
 #include "gui/gl_context.h"
+#include "gui/wx_prompts.h"
 #include "platform/fatal.h"
 #include "platform/resources.h"
 #include "platform/xml_document.h"
@@ -133,6 +134,9 @@ int ApplicationMain(int argc, char** argv) {
     InitXmlModule();
 
     BuildStartupValues();
+    // Every question of the editor is put on the toolkit from here on.
+    static WxPrompts prompts;
+    SetPrompts(&prompts);
 
     std::string error;
     if (!CreateHiddenGLHost(error)) {
@@ -154,6 +158,7 @@ int ApplicationMain(int argc, char** argv) {
         CloseStartupLog();
     }
     DestroySharedGLContext();
+    ResetPrompts();
     wxEntryCleanup();
     return code;
 }

@@ -1,6 +1,5 @@
 #include "app/startup_values.h"
 
-#include "app/prompts.h"
 #include "engine/attribute_names.h"
 #include "engine/error_image.h"
 #include "engine/shapes.h"
@@ -29,7 +28,6 @@ bool BuildStartupValues() {
     v.checkerImage = RendererImage::Load(ResourcePath("checker.png"), kDefaultImageFlags);
     v.developerNames = {"Vantorel Editor team"};
     BuildAttributeNames();
-    ConnectDocumentMessages();
     return ErrorImage() && v.checkerImage;
 }
 
@@ -37,5 +35,4 @@ void ResetStartupValues() {
     Values() = StartupValues{};
     ResetErrorImage();
     ResetAttributeNames();
-    SetDocumentMessages(nullptr);
 }

@@ -26,6 +26,7 @@
 #include "steady_effect.h"
 #include "support/anim_fixture.h"
 #include "support/fake_clock.h"
+#include "support/scripted_prompts.h"
 
 namespace {
 
@@ -153,6 +154,7 @@ struct ExportRig {
     AnimDialog* dialog = nullptr;
     tEffectPtr fx;
     std::string path;
+    ScriptedPrompts prompts;  // the busy boxes, the progress and the save dialog
 
     ExportRig() {
         fx = animfix::BusyEffect(400, 1000);
@@ -172,10 +174,10 @@ struct ExportRig {
         SetCurrentRenderer(&GLMax2D());
         dialog->Open(fx);
         path = (std::filesystem::temp_directory_path() / "ve_bench_export").string();
-        SetAnimationFileChooser([this](const ExportSaveRequest&) { return ExportSaveAnswer{true, path, kFilterPNG}; });
+        SetPrompts(&prompts);
     }
     ~ExportRig() {
-        SetAnimationFileChooser(nullptr);
+        ResetPrompts();
         dialog->session->onClose();
         dialog->Destroy();
         for (int i = 0; i < 10; ++i) wxTheApp->Yield(true);
@@ -213,7 +215,10 @@ void BM_ExportSheet64Frames(benchmark::State& state) {
         state.SkipWithError("the animation canvas was not shown");
         return;
     }
-    for (auto _ : state) rig.dialog->canvas->recordanimation(1, 1);
+    for (auto _ : state) {
+        rig.prompts.files.push_back({true, rig.path, kFilterPNG});  // the save dialog's answer
+        rig.dialog->canvas->recordanimation(1, 1);
+    }
     std::error_code ec;
     state.counters["png_MB"] = double(std::filesystem::file_size(rig.path + ".png", ec)) / (1024.0 * 1024.0);
 }

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr char kCaptionConfirm[] = "Please Confirm";
 constexpr char kNoUndo[] = "Warning: You will not be able to undo this!";
 
 // The data of the tree's selection, which becomes selectedtreenode.
@@ -334,7 +333,7 @@ std::string onCut(EditorSession& s) {
                 s.SelectTreeNode({});
             }
         } else {
-            DocumentMessages().ShowMessage("You can only copy and paste Effects and Emitters", "");
+            GetPrompts().Message("You can only copy and paste Effects and Emitters", "");
         }
     }
     MarkLibraryChanged(s);
@@ -350,7 +349,7 @@ std::string onPaste(EditorSession& s) {
         text = PasteOnEmitter(s, *m);
     } else if (const tFolderPtr folder = d.Folder()) {
         if (s.effectclip) PutInFolder(s, *folder, FreshCopy(s, *s.effectclip));
-        else if (s.emitterclip) DocumentMessages().ShowMessage("Folders can only contain effects", "");
+        else if (s.emitterclip) GetPrompts().Message("Folders can only contain effects", "");
     }
     RestartPreviewInPlace(s);
     MarkLibraryChanged(s);
@@ -377,7 +376,7 @@ std::string onDeleteEffect(EditorSession& s) {
     if (const tFolderPtr folder = s.folder) {
         const std::string question =
             "Are you sure you want to delete " + folder->name + " and all its contents? " + kNoUndo;
-        if (!DocumentMessages().AskYesNo(question, kCaptionConfirm)) return "";
+        if (GetPrompts().AskYesNo(question, kCaptionConfirm) != PromptAnswer::Yes) return "";
         std::erase(s.effectslib->effects, LibraryItem(folder));
         folder->effects.clear();
         s.tree.Delete(folder->node);
@@ -386,8 +385,8 @@ std::string onDeleteEffect(EditorSession& s) {
         return "";
     }
     if (const tEmitterPtr em = s.em) {
-        if (!DocumentMessages().AskYesNo("Are you sure you want to delete " + em->GetName() + "?", kCaptionConfirm))
-            return "";
+        const std::string question = "Are you sure you want to delete " + em->GetName() + "?";
+        if (GetPrompts().AskYesNo(question, kCaptionConfirm) != PromptAnswer::Yes) return "";
         tEffect* parent = AsEditorEffect(em->parentEffect);
         if (!parent) return "";
         parent->RemoveChild(em.get());
@@ -405,7 +404,7 @@ std::string onDeleteEffect(EditorSession& s) {
     // A root cannot be brought back; a member or a sub-effect is in its root's history.
     const bool root = IsRoot(*ef);
     const std::string question = "Are you sure you want to delete " + ef->GetName() + "? " + (root ? kNoUndo : "");
-    if (!DocumentMessages().AskYesNo(question, kCaptionConfirm)) return "";
+    if (GetPrompts().AskYesNo(question, kCaptionConfirm) != PromptAnswer::Yes) return "";
     std::string text;
     if (tEmitter* m = AsEditorEmitter(ef->parentEmitter)) {
         MarkOnly(ef->Root(), nullptr, m);
@@ -470,7 +469,7 @@ std::string onAddParticle(EditorSession& s) {
     std::string text;
     const tEffectPtr ef = s.folder ? nullptr : s.ef;
     if (ef && ef->issuper) {
-        DocumentMessages().ShowMessage(
+        GetPrompts().Message(
             "You can't add emitters to a super effect, only effects.\nAdd an effect first, then add emitters to that",
             "Info");
     } else if (ef) {
@@ -531,7 +530,7 @@ std::string DropItem(EditorSession& s, TreeItemId dragged, TreeItemId target) {
     const TreeItemData from = s.tree.GetItemData(dragged);
     const TreeItemData to = s.tree.GetItemData(target);
     if (const tFolderPtr folder = to.Folder()) {
-        if (from.Emitter()) DocumentMessages().ShowMessage("You can only drag effects into folders", "");
+        if (from.Emitter()) GetPrompts().Message("You can only drag effects into folders", "");
         else if (const tEffectPtr e = from.Effect()) return MoveIntoFolder(s, e, *folder, true);
     } else if (const tEmitterPtr m = to.Emitter()) {
         if (const tEffectPtr e = from.Effect()) return DropEffectOnEmitter(s, e, *m);

@@ -107,7 +107,7 @@ const tEffect& DefaultEditorEffect() {
 }
 
 void ShowFailure(const std::string& path) {
-    DocumentMessages().ShowMessage("Could not save the effects library to \"" + path + "\".", "Error");
+    GetPrompts().Message("Could not save the effects library to \"" + path + "\".", "Error");
 }
 
 }  // namespace
@@ -275,7 +275,7 @@ void EncodeEntries(std::vector<Entry>& entries) {
 bool SaveEffectsLibrary(tEffectslibrary& library, const std::string& path, const std::string& extension) {
     const bool export_form = Lower(extension) == "zip";
     if (path.empty()) {
-        DocumentMessages().ShowMessage(kMsgBadFilename, "");
+        GetPrompts().Message(kMsgBadFilename, "");
         return false;
     }
     XmlDocument doc = XmlDocument::Create(n::kEffects);
@@ -543,10 +543,10 @@ tEffectslibraryPtr ReadLibraryXml(const std::vector<uint8_t>& xml, const Library
 tEffectslibraryPtr OpenEffectsLibrary(const std::string& path, const std::vector<TAnimImagePtr>* fallback,
                                       int makeworking) {
     if (path.empty()) return nullptr;
-    MessageSink& messages = DocumentMessages();
+    Prompts& messages = GetPrompts();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
-        messages.ShowMessage(kMsgNoFile, "");
+        messages.Message(kMsgNoFile, "");
         return nullptr;
     }
     auto file = std::make_shared<std::vector<uint8_t>>();
@@ -554,13 +554,13 @@ tEffectslibraryPtr OpenEffectsLibrary(const std::string& path, const std::vector
     std::vector<uint8_t> xml;
     if (ReadFileBytes(path, *file, kMaxLibraryFileBytes)) zip = ZipReader::OpenMemory(file, EntryKey);
     if (!zip || zip->Read("DATA.XML", xml, kMaxDataXmlBytes) != ZipResult::Ok) {
-        messages.ShowMessage(kMsgNotZip, "");
+        messages.Message(kMsgNotZip, "");
         return nullptr;
     }
     std::string message;
     XmlDocument doc;
     if (!ParseLibraryXml(xml, doc, message)) {
-        messages.ShowMessage(message, "");
+        messages.Message(message, "");
         return nullptr;
     }
     std::unique_ptr<BusyBox> busy = messages.ShowBusy(kMsgLoadingLibrary);
@@ -571,7 +571,7 @@ tEffectslibraryPtr OpenEffectsLibrary(const std::string& path, const std::vector
     tEffectslibraryPtr library = BuildLibrary(doc, entries, fallback, budget, message);
     if (!library) {
         busy.reset();
-        messages.ShowMessage(message, "");
+        messages.Message(message, "");
         return nullptr;
     }
     library->name = path;

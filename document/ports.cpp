@@ -4,26 +4,42 @@
 
 namespace {
 
-class DroppingSink final : public MessageSink {
+class SilentPrompts final : public Prompts {
 public:
-    void ShowMessage(const std::string&, const std::string&) override {}
-    std::unique_ptr<BusyBox> ShowBusy(const std::string&) override { return std::make_unique<BusyBox>(); }
+    void Message(const std::string&, const std::string&, PromptParent) override {}
+    PromptAnswer AskYesNoCancel(const std::string&, const std::string&, PromptParent) override {
+        return PromptAnswer::Cancel;
+    }
+    FileAnswer AskFile(const FileRequest&) override { return {}; }
+    std::unique_ptr<BusyBox> ShowBusy(const std::string&, PromptParent) override {
+        return std::make_unique<BusyBox>();
+    }
+    std::unique_ptr<ProgressBox> ShowProgress(const std::string&, const std::string&, int, PromptParent) override {
+        return nullptr;
+    }
+    PromptAnswer ShowModal(ModalForm&) override { return PromptAnswer::Cancel; }
+    std::optional<PromptColour> AskColour(const PromptColour&, bool, PromptParent) override { return std::nullopt; }
+    std::optional<AnimationDimensions> AskAnimationDimensions(const std::string&, PromptParent) override {
+        return std::nullopt;
+    }
 };
 
-MessageSink& Dropping() {
-    static DroppingSink sink;
-    return sink;
+Prompts& Silent() {
+    static SilentPrompts prompts;
+    return prompts;
 }
 
-MessageSink*& Current() {
-    static MessageSink* current = &Dropping();
+Prompts*& Current() {
+    static Prompts* current = &Silent();
     return current;
 }
 
 }  // namespace
 
-MessageSink& DocumentMessages() { return *Current(); }
+Prompts& GetPrompts() { return *Current(); }
 
-void SetDocumentMessages(MessageSink* sink) { Current() = sink ? sink : &Dropping(); }
+void SetPrompts(Prompts* p) { Current() = p ? p : &Silent(); }
+
+void ResetPrompts() { Current() = &Silent(); }
 
 void LibraryTreeView::RebuildEffectTreeNode(tEffect& effect) { RebuildEffectItems(*this, effect); }

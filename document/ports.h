@@ -3,6 +3,7 @@
 // tests fake them. Nothing here includes wx, so the document builds, links
 // and is tested without a display.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -159,32 +160,140 @@ protected:
 };
 using ParticleImageListPtr = std::shared_ptr<ParticleImageList>;
 
+// --- what the user is asked and told ---------------------------------------------
+
+enum class PromptAnswer { Ok, Yes, No, Cancel };
+
+// Captions of the editor's message boxes.
+inline constexpr const char* kCaptionError = "Error";
+inline constexpr const char* kCaptionInfo = "Info";
+inline constexpr const char* kCaptionConfirm = "Please Confirm";
+
+// The window a question is put over, as the GUI names it (gui/wx_prompts.h);
+// the document never makes one. An unset parent lets the toolkit choose.
+class PromptParent {
+public:
+    PromptParent() = default;
+    explicit PromptParent(void* window) : window_(window) {}
+    void* Window() const { return window_; }
+
+private:
+    void* window_ = nullptr;
+};
+
+struct FileRequest {
+    std::string title;
+    std::string folder;       // start folder
+    std::string defaultFile;
+    std::string filter;       // "Text|*.ext|Text|*.ext"
+    bool save = false;        // save dialog (else open)
+    bool overwritePrompt = false;
+    bool mustExist = false;
+    bool multiple = false;    // open dialog: several files may be chosen
+    PromptParent parent{};
+};
+
+struct FileAnswer {
+    bool ok = false;          // false: cancelled
+    std::string path;         // the first file chosen
+    int filterIndex = 0;
+    std::vector<std::string> paths{};  // every file chosen, in order (one unless `multiple`)
+};
+
+struct PromptColour {
+    int red = 0, green = 0, blue = 0;
+    bool operator==(const PromptColour&) const = default;
+};
+
+// The texts of the frame-size question's three fields, as typed.
+struct AnimationDimensions {
+    std::string width = "128", height = "128", frames = "1";
+};
+
+// The toolkit's standard about box.
+struct AboutBox {
+    std::string name;
+    std::string version;
+    std::vector<std::string> developers;
+    std::string description;  // the lines under the name
+};
+
 // Shown while it lives.
 class BusyBox {
 public:
     virtual ~BusyBox() = default;
 };
 
-// Where the document's messages and busy boxes go.
-class MessageSink {
+// A progress bar shown while it lives.
+class ProgressBox {
 public:
-    virtual ~MessageSink() = default;
+    virtual ~ProgressBox() = default;
+    // 0 up to the maximum it was shown with.
+    virtual void Update(int value) = 0;
+};
+
+// A form of the editor's own (a dialog the GUI built and filled), shown
+// modally through the prompts; the document never makes one.
+class ModalForm {
+public:
+    virtual ~ModalForm() = default;
+    virtual std::string FormTitle() const = 0;
+    // Shows the form until it is closed: Ok when its OK button closed it,
+    // Cancel otherwise.
+    virtual PromptAnswer RunModal() = 0;
+};
+
+// Every question and message the editor puts to the user: message boxes,
+// Yes/No/Cancel and Yes/No questions, file dialogs, busy boxes and progress,
+// the colour dialog, the frame size of an animation sheet, the about box, a
+// web page, and the editor's own modal forms. gui/wx_prompts.h shows them on wx; tests script the answers
+// (tests/support/scripted_prompts.h). Nothing else opens a modal dialog.
+class Prompts {
+public:
+    virtual ~Prompts() = default;
     // A box with an OK button; an empty caption gives the plain box.
-    virtual void ShowMessage(const std::string& text, const std::string& caption) = 0;
-    virtual std::unique_ptr<BusyBox> ShowBusy(const std::string& text) = 0;
-    // A question with Yes and No buttons; true for Yes. A sink that shows
-    // nothing answers No, so nothing is destroyed unasked.
-    virtual bool AskYesNo(const std::string& text, const std::string& caption) {
-        (void)text;
-        (void)caption;
+    virtual void Message(const std::string& text, const std::string& caption, PromptParent parent = {}) = 0;
+    // Yes, No or Cancel (closing the box answers Cancel).
+    virtual PromptAnswer AskYesNoCancel(const std::string& text, const std::string& caption,
+                                        PromptParent parent = {}) = 0;
+    // Yes or No; closing the box answers No. Scripts answer it as a Yes/No/Cancel question.
+    virtual PromptAnswer AskYesNo(const std::string& text, const std::string& caption, PromptParent parent = {}) {
+        return AskYesNoCancel(text, caption, parent) == PromptAnswer::Yes ? PromptAnswer::Yes : PromptAnswer::No;
+    }
+    virtual FileAnswer AskFile(const FileRequest& request) = 0;
+    virtual std::unique_ptr<BusyBox> ShowBusy(const std::string& text, PromptParent parent = {}) = 0;
+    // A progress dialog of `maximum` steps; null when nothing shows.
+    virtual std::unique_ptr<ProgressBox> ShowProgress(const std::string& title, const std::string& message,
+                                                      int maximum, PromptParent parent = {}) = 0;
+    // Shows a form the editor built (filled already) modally.
+    virtual PromptAnswer ShowModal(ModalForm& form) = 0;
+    // The colour dialog, preset with the colour when `preset`; OK gives the
+    // chosen colour (channels 0..255), Cancel nothing.
+    virtual std::optional<PromptColour> AskColour(const PromptColour& colour, bool preset,
+                                                  PromptParent parent = {}) = 0;
+    // The frame width, height and count of the animation sheet of that name
+    // ("Enter Dimensions for " + name); nothing when cancelled.
+    virtual std::optional<AnimationDimensions> AskAnimationDimensions(const std::string& name,
+                                                                      PromptParent parent = {}) = 0;
+    // The about box (prompts that show nothing show nothing here either).
+    virtual void ShowAbout(const AboutBox& box, PromptParent parent = {}) {
+        (void)box;
+        (void)parent;
+    }
+    // A web page in the system's browser; false when none was opened.
+    virtual bool OpenUrl(const std::string& url) {
+        (void)url;
         return false;
     }
 };
 
-// The sink in use: one that drops everything until the app sets its own.
-MessageSink& DocumentMessages();
-// Does not take ownership; nullptr restores the dropping sink.
-void SetDocumentMessages(MessageSink* sink);
+// The prompts in use: until the program sets its own, prompts that show
+// nothing and answer No, Cancel or nothing, so nothing is destroyed unasked.
+Prompts& GetPrompts();
+// Does not take ownership; the caller keeps p alive until ResetPrompts.
+void SetPrompts(Prompts* p);
+// Back to the prompts that show nothing.
+void ResetPrompts();
 
 // The preview as the commands see it: they push copies to play and edits to
 // follow; the preview owns the copy it plays and never reaches back for the

@@ -23,7 +23,7 @@ bool EndsWith(const std::string& s, std::string_view end) {
 // The path with ".png" for the extension of its file name.
 std::string PngPath(const std::string& path) { return fs::path(path).replace_extension(".png").string(); }
 
-void Refuse(const std::string& name) { DocumentMessages().ShowMessage(name + kMsgAlreadyExists, "Error"); }
+void Refuse(const std::string& name) { GetPrompts().Message(name + kMsgAlreadyExists, "Error"); }
 
 bool NameTaken(const EditorSession& s, const std::string& name) {
     return ShapeNameExists(s.effectslib->shapelist, name) != 0;
@@ -115,7 +115,7 @@ void ImportShapeFiles(EditorSession& s, const std::vector<std::string>& paths, c
             Refuse(name);
             continue;
         }
-        std::unique_ptr<BusyBox> busy = DocumentMessages().ShowBusy(kMsgLoadingShape);
+        std::unique_ptr<BusyBox> busy = GetPrompts().ShowBusy(kMsgLoadingShape);
         const TAnimImagePtr shape = LoadEditorShape(ShapeSource(Pixmap::Load(path)), 0, 0, 1, 1, importoption);
         if (!shape) continue;
         shape->name = name;
@@ -127,7 +127,7 @@ void ImportShapeFiles(EditorSession& s, const std::vector<std::string>& paths, c
 }
 
 void ImportAnimationFiles(EditorSession& s, const std::vector<std::string>& paths, const std::string& importoption,
-                          std::string& animationsfolder, const AskAnimationDimensions& ask) {
+                          std::string& animationsfolder, PromptParent parent) {
     for (const std::string& path : paths) {
         const std::string name = FileName(path);
         const bool vpa = EndsWith(path, ".vpa");
@@ -135,20 +135,20 @@ void ImportAnimationFiles(EditorSession& s, const std::vector<std::string>& path
         if (NameTaken(s, stored)) {
             Refuse(stored);
         } else if (vpa) {
-            std::unique_ptr<BusyBox> busy = DocumentMessages().ShowBusy(kMsgLoadingAnimation);
+            std::unique_ptr<BusyBox> busy = GetPrompts().ShowBusy(kMsgLoadingAnimation);
             if (const TAnimImagePtr shape = LoadAnimationShapeFile(path, importoption)) {
                 shape->url = path;
                 shape->name = name;
                 AddShapeToLibrary(s, shape);
             }
-        } else if (const std::optional<AnimationDimensions> dims = ask ? ask(name) : std::nullopt) {
+        } else if (const std::optional<AnimationDimensions> dims = GetPrompts().AskAnimationDimensions(name, parent)) {
             const int width = ParseDimension(dims->width), height = ParseDimension(dims->height);
             const int frames = ParseDimension(dims->frames);
             TAnimImagePtr shape;
             bool readable = true;
             // A size of 0 would mean "the whole picture" to the builder: it is refused here.
             if (width >= 1 && height >= 1 && frames >= 1) {
-                std::unique_ptr<BusyBox> busy = DocumentMessages().ShowBusy(kMsgLoadingAnimation);
+                std::unique_ptr<BusyBox> busy = GetPrompts().ShowBusy(kMsgLoadingAnimation);
                 const Pixmap pixmap = Pixmap::Load(path);
                 readable = !pixmap.IsNull();
                 if (readable)
@@ -159,7 +159,7 @@ void ImportAnimationFiles(EditorSession& s, const std::vector<std::string>& path
                 shape->url = PngPath(path);
                 AddShapeToLibrary(s, shape);
             } else if (readable) {
-                DocumentMessages().ShowMessage(DimensionMessage(name), "Error");
+                GetPrompts().Message(DimensionMessage(name), "Error");
             }
         }
         MarkLibraryChanged(s);
@@ -255,7 +255,7 @@ bool onDeleteShape(EditorSession& s, const TAnimImagePtr& shape) {
         const std::string text = shape->name + " is used by " + std::to_string(users) +
                                  (users == 1 ? " emitter" : " emitters") +
                                  ", which will lose it when the library is saved. Delete it anyway?";
-        if (!DocumentMessages().AskYesNo(text, "Please Confirm")) return false;
+        if (GetPrompts().AskYesNo(text, "Please Confirm") != PromptAnswer::Yes) return false;
     }
     // The question ran an event loop: look again.
     const auto at = std::find(shapes.begin(), shapes.end(), shape);

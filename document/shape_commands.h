@@ -3,7 +3,6 @@
 // ".vpa" files, files dropped on the Shapes tab), the import filters, and the
 // Shapes tab's pop-up commands (assign, create an effect, delete, clear
 // unused). The wx handlers read their event and call these.
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -38,20 +37,14 @@ void AddShapeToLibrary(EditorSession& s, const TAnimImagePtr& shape);
 void ImportShapeFiles(EditorSession& s, const std::vector<std::string>& paths, const std::string& importoption,
                       std::string& shapefolder);
 
-// The texts of the dimension dialog's three fields.
-struct AnimationDimensions {
-    std::string width = "128", height = "128", frames = "1";
-};
-// Asks for the frame size of the picture of that name; nothing when cancelled.
-using AskAnimationDimensions = std::function<std::optional<AnimationDimensions>(const std::string& name)>;
-
 // Import Animation: a ".vpa" file is read as it is (named with its
-// extension); any other picture is cut into the frames asked for (and named
-// as by Import Shape). Sizes or counts below 1, and frames that do not fit,
-// give the dimension message. Every file ends with the library marked
-// changed and its folder in `animationsfolder`.
+// extension); any other picture is cut into the frames asked for over
+// `parent` (Prompts::AskAnimationDimensions; cancelled, the file is skipped)
+// and named as by Import Shape. Sizes or counts below 1, and frames that do
+// not fit, give the dimension message. Every file ends with the library
+// marked changed and its folder in `animationsfolder`.
 void ImportAnimationFiles(EditorSession& s, const std::vector<std::string>& paths, const std::string& importoption,
-                          std::string& animationsfolder, const AskAnimationDimensions& ask);
+                          std::string& animationsfolder, PromptParent parent = {});
 
 // Files dropped on the Shapes tab: ".png" pictures become shapes (no radius
 // measured), ".vpa" files animated shapes, both named with their file name;

@@ -94,7 +94,7 @@ bool onTreeLabelEdit(EditorSession& s, TreeItemId item, const std::string& label
     s.SelectTreeNode(s.tree.GetSelection());
     const TreeItemData data = s.tree.GetItemData(item);
     auto refuse = [](const char* message) {
-        DocumentMessages().ShowMessage(message, "");
+        GetPrompts().Message(message, "");
         return false;
     };
     if (const tEffectPtr effect = data.Effect()) {

@@ -383,7 +383,7 @@ void GraphEditor::onCopyGraph() {
 
 void GraphEditor::onPasteGraph() {
     if (!GraphPasteAllowed(graphclipvar, session.currentvar)) {
-        DocumentMessages().ShowMessage(kPasteRefused, kPasteRefusedCaption);
+        GetPrompts().Message(kPasteRefused, kPasteRefusedCaption);
         return;
     }
     veAttributeList* keys = AttributeKeys();

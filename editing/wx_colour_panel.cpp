@@ -1,24 +1,12 @@
 #include "editing/wx_colour_panel.h"
 
 #include <wx/button.h>
-#include <wx/colordlg.h>
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 
 #include "engine/engine_state.h"
 #include "gui/wx_graph_painter.h"
-
-bool ShowColourDialog(wxWindow* parent, int& red, int& green, int& blue, bool preset) {
-    wxColourData data;
-    if (preset) data.SetColour(wxColour((unsigned char)red, (unsigned char)green, (unsigned char)blue));
-    wxColourDialog dialog(parent, &data);
-    if (dialog.ShowModal() != wxID_OK) return false;
-    const wxColour c = dialog.GetColourData().GetColour();
-    red = c.Red();
-    green = c.Green();
-    blue = c.Blue();
-    return true;
-}
+#include "gui/wx_prompts.h"
 
 // ---------------------------------------------------------------------------
 // The panel
@@ -140,13 +128,18 @@ void tColourPanel::PopupColourMenu(int x, int y) {
 }
 
 bool tColourPanel::AskColour(int& red, int& green, int& blue, bool preset) {
-    if (askcolour) return askcolour(red, green, blue, preset);
-    return ShowColourDialog(wxGetTopLevelParent(this), red, green, blue, preset);
+    const std::optional<PromptColour> c =
+        GetPrompts().AskColour({red, green, blue}, preset, Over(wxGetTopLevelParent(this)));
+    if (!c) return false;
+    red = c->red;
+    green = c->green;
+    blue = c->blue;
+    return true;
 }
 
 bool tColourPanel::RunHueDialog() {
     tHueDialog dialog(this);
-    return (showmodal ? showmodal(dialog) : dialog.ShowModal()) == wxID_OK;
+    return GetPrompts().ShowModal(dialog) == PromptAnswer::Ok;
 }
 
 // ---------------------------------------------------------------------------

@@ -2,7 +2,6 @@
 // The colour band on screen: the "Particle" tab's panel that paints the band,
 // reads mouse events and the pop-up's commands and hands them to the colour
 // editor (colour_editor.h), and the hue dialog.
-#include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -11,6 +10,7 @@
 #include <functional>
 
 #include "editing/colour_editor.h"
+#include "gui/form_dialog.h"
 
 // Ids of the pop-up's items.
 namespace ColourMenuId {
@@ -22,10 +22,6 @@ enum : int {
     AdjustHue = 6102,
 };
 }  // namespace ColourMenuId
-
-// The toolkit's colour dialog on `parent`, preset with red, green and blue
-// when `preset`; true on OK with the chosen colour in them.
-bool ShowColourDialog(wxWindow* parent, int& red, int& green, int& blue, bool preset);
 
 class tColourPanel : public wxPanel, public ColourEditor {
 public:
@@ -39,12 +35,6 @@ public:
     wxMenuItem* popmenu_add = nullptr;
     wxMenuItem* popmenu_clear = nullptr;
     wxMenuItem* popmenu_hue = nullptr;
-
-    // How the panel asks: the colour dialog (ShowColourDialog on the top
-    // window when unset) and modal dialogs (ShowModal when unset). The main
-    // window sends both through its prompts.
-    std::function<bool(int& red, int& green, int& blue, bool preset)> askcolour;
-    std::function<int(wxDialog& dialog)> showmodal;
 
     // The pop-up's items as the editor's menu state says.
     void SyncMenu();
@@ -75,7 +65,7 @@ private:
 };
 
 // The hue dialog's form: a slider of 0 to 360 degrees over a Cancel / OK row.
-class HueDialogBase : public wxDialog {
+class HueDialogBase : public FormDialog {
 public:
     HueDialogBase() = default;
 

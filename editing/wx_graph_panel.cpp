@@ -186,7 +186,7 @@ bool tGraph::AskGraphValues(GraphInputTexts& texts) {
     dialog.lbl_frame->SetLabel(Wx(texts.framelabel));
     dialog.txt_frame->ChangeValue(Wx(texts.frame));
     dialog.txt_value->ChangeValue(Wx(texts.value));
-    if (dialog.ShowModal() != wxID_OK) return false;
+    if (GetPrompts().ShowModal(dialog) != PromptAnswer::Ok) return false;
     texts.frame = dialog.txt_frame->GetValue().utf8_string();
     texts.value = dialog.txt_value->GetValue().utf8_string();
     return true;

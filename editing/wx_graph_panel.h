@@ -2,7 +2,6 @@
 // The graph editor on screen: the "Graph" tab's panel that paints the widget,
 // reads mouse events and the pop-up's commands and hands them to the editor
 // (graph_editor.h), and the value dialog.
-#include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/scrolbar.h>
@@ -14,6 +13,7 @@
 #include <memory>
 
 #include "editing/graph_editor.h"
+#include "gui/form_dialog.h"
 #include "gui/wx_graph_painter.h"
 
 // Ids of the pop-up's items.
@@ -93,7 +93,7 @@ private:
 
 // The value dialog's form: a value and a frame field under their labels and
 // a Cancel / OK row.
-class GraphInputBase : public wxDialog {
+class GraphInputBase : public FormDialog {
 public:
     GraphInputBase() = default;
 

@@ -3,8 +3,6 @@
 // and one trampoline per control event to a virtual handler that only logs
 // until overridden) and AnimDialog, whose handlers read the controls into the
 // form, run the command of AnimDialogState and show the form again.
-#include <wx/dialog.h>
-
 #include <memory>
 #include <span>
 #include <string>
@@ -13,6 +11,7 @@
 #include "export/anim_session.h"
 #include "export/animation_viewer.h"
 #include "gui/event_rows.h"
+#include "gui/form_dialog.h"
 
 class wxBitmapButton;
 class wxBoxSizer;
@@ -25,9 +24,9 @@ class wxTextCtrl;
 
 inline constexpr int kAnimDialogWidth = 760, kAnimDialogHeight = 715;
 
-class AnimDialogBase : public wxDialog {
+class AnimDialogBase : public FormDialog {
 public:
-    using wxDialog::wxDialog;
+    using FormDialog::FormDialog;
 
     wxBoxSizer* szr_preview = nullptr;
     wxScrollBar* scr_vertical = nullptr;

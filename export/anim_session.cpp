@@ -185,7 +185,7 @@ void AnimDialogState::preloadeffect(tEffect& source, int frames, int scale) {
     };
 
     {
-        auto busy = DocumentMessages().ShowBusy(kPreRenderBusy);
+        auto busy = GetPrompts().ShowBusy(kPreRenderBusy);
         for (int i = 0; i < offset + frames; ++i) {
             advance();
             if (i >= offset) record(i - offset);
@@ -196,7 +196,7 @@ void AnimDialogState::preloadeffect(tEffect& source, int frames, int scale) {
         // Particles still alive carry on into frames 0, 1, 2 ...: the loop has no visible restart.
         m.ReleaseParticles();
         LiveParticleCount(*copy);
-        auto busy = DocumentMessages().ShowBusy(kLoopBusy);
+        auto busy = GetPrompts().ShowBusy(kLoopBusy);
         int i = offset + frames;
         while ((i < offset + 50 * frames && copy->particlecount != 0) || m.spawningallowed) {
             if (i > offset + frames) m.spawningallowed = 0;
@@ -466,7 +466,7 @@ void AnimDialogState::OnAutoFit() {
     const bool fitted = v.FitEffectToFrame() != 0;
     ShowCurrentFrame();
     if (!fitted) {
-        DocumentMessages().ShowMessage(kAutofitFailed, "");
+        GetPrompts().Message(kAutofitFailed, "");
         v.RequestRefresh();
         return;
     }

@@ -39,7 +39,7 @@ public:
         v_.dialog->UpdateEffectPreview(scale);
         recordedagain = true;
     }
-    std::unique_ptr<ExportProgress> ShowProgress(int maximum) override { return v_.ShowExportProgress(maximum); }
+    std::unique_ptr<ProgressBox> ShowProgress(int maximum) override { return v_.ShowExportProgress(maximum); }
 
     bool recordedagain = false;  // the recording is at the export's scale, not the viewer's
 
@@ -184,7 +184,7 @@ int AnimViewerState::FitEffectToFrame() {
     pm->x = pm->y = 0;
     PixelBox box;
     {
-        auto busy = DocumentMessages().ShowBusy(kAutofitBusy);
+        auto busy = GetPrompts().ShowBusy(kAutofitBusy);
         GetEffectBox(box.left, box.right, box.top, box.bottom, 0, sample.sw, sample.sh);
     }
     const bool centred = dialog && dialog->settings.AutofitCentered();
@@ -251,7 +251,7 @@ void AnimViewerState::MakeSeamless(int scale) {
     m.wrap = {w, h, z};
     m.wrappedpositions = true;
     {
-        auto busy = DocumentMessages().ShowBusy(kSeamlessBusy);
+        auto busy = GetPrompts().ShowBusy(kSeamlessBusy);
         ForEachSnapshot(m, [&](veSnapShot& snap) {
             for (size_t li = 0; li < snap.layer.size(); ++li) {
                 auto& copies = snap.copies[li];
@@ -293,10 +293,10 @@ void AnimViewerState::RestoreParticleCoords() {
 bool AnimViewerState::ShowExportOptions(ExportOptionsForm&, int) { return true; }
 
 ExportSaveAnswer AnimViewerState::AskExportFile(const ExportSaveRequest& request) {
-    return GetAnimationFileChooser() ? GetAnimationFileChooser()(request) : ExportSaveAnswer{};
+    return AskExportSaveFile(request);
 }
 
-std::unique_ptr<ExportProgress> AnimViewerState::ShowExportProgress(int) { return nullptr; }
+std::unique_ptr<ProgressBox> AnimViewerState::ShowExportProgress(int) { return nullptr; }
 
 std::optional<ExportJob> AnimViewerState::MakeExportJob(const ExportOptionValues& options, bool record) {
     ExportJob job;
@@ -346,7 +346,7 @@ RendererImagePtr AnimViewerState::recordanimation(int record, int nodialog) {
             result = run.Run();
         } catch (const std::bad_alloc&) {
             result = nullptr;
-            DocumentMessages().ShowMessage("There is not enough memory to export the animation", "Error");
+            GetPrompts().Message("There is not enough memory to export the animation", "Error");
         }
         if (run.SavedFolder() && dialog && dialog->settings.animationsfolder)
             *dialog->settings.animationsfolder = *run.SavedFolder();

@@ -117,7 +117,7 @@ public:
     // file comes from the chooser set (none: cancelled) and no progress shows.
     virtual bool ShowExportOptions(ExportOptionsForm& form, int record);
     virtual ExportSaveAnswer AskExportFile(const ExportSaveRequest& request);
-    virtual std::unique_ptr<ExportProgress> ShowExportProgress(int maximum);
+    virtual std::unique_ptr<ProgressBox> ShowExportProgress(int maximum);
     // The canvas becomes the graphics target (cw and ch its size in pixels).
     virtual void MakeExportTarget() {}
 

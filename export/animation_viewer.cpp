@@ -1,10 +1,7 @@
 #include "export/animation_viewer.h"
 
-#include <wx/colordlg.h>
 #include <wx/dcclient.h>
-#include <wx/filedlg.h>
 #include <wx/menu.h>
-#include <wx/progdlg.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,58 +9,8 @@
 #include "export/export_options_dialog.h"
 #include "export/extra_settings.h"
 #include "export/seamless_preview.h"
+#include "gui/wx_prompts.h"
 #include "platform/renderer.h"
-
-namespace {
-
-ColourChooser& Chooser() {
-    static ColourChooser chooser;
-    return chooser;
-}
-
-bool DialogChooser(wxWindow* parent, int& r, int& g, int& b) {
-    wxColourData data;
-    data.SetColour(wxColour((unsigned char)r, (unsigned char)g, (unsigned char)b));
-    wxColourDialog dialog(parent, &data);
-    if (dialog.ShowModal() != wxID_OK) return false;
-    const wxColour c = dialog.GetColourData().GetColour();
-    r = c.Red();
-    g = c.Green();
-    b = c.Blue();
-    return true;
-}
-
-AnimModalShower& Shower() {
-    static AnimModalShower shower;
-    return shower;
-}
-
-class DialogProgress : public ExportProgress {
-public:
-    DialogProgress(wxWindow* parent, int maximum)
-        : dialog_(kExportProgressTitle, kExportProgressMessage, std::max(maximum, 1), parent,
-                  wxPD_APP_MODAL | wxPD_AUTO_HIDE) {
-        dialog_.SetSize(400, -1);
-        dialog_.Centre();
-        dialog_.Show();
-    }
-    void Update(int value) override { dialog_.Update(std::min(value, dialog_.GetRange())); }
-
-private:
-    wxProgressDialog dialog_;
-};
-
-}  // namespace
-
-void SetAnimModalShower(AnimModalShower shower) { Shower() = std::move(shower); }
-
-int ShowAnimModal(wxDialog& dialog) { return Shower() ? Shower()(dialog) : dialog.ShowModal(); }
-
-void SetColourChooser(ColourChooser chooser) { Chooser() = std::move(chooser); }
-
-bool ChooseColour(wxWindow* parent, int& r, int& g, int& b) {
-    return Chooser() ? Chooser()(parent, r, g, b) : DialogChooser(parent, r, g, b);
-}
 
 AnimationViewer::AnimationViewer(wxWindow* parent) : GLCanvasTarget(parent, wxID_ANY) {
     oninit();
@@ -181,9 +128,9 @@ void AnimationViewer::onCaptureLost(wxMouseCaptureLostEvent&) {
 }
 
 void AnimationViewer::onPreviewColourPicker(wxCommandEvent&) {
-    int r = clsred, g = clsgreen, b = clsblue;
-    if (!ChooseColour(GetParent(), r, g, b)) return;
-    SetBackground(r, g, b);
+    const std::optional<PromptColour> c = GetPrompts().AskColour({clsred, clsgreen, clsblue}, true, Over(GetParent()));
+    if (!c) return;
+    SetBackground(c->red, c->green, c->blue);
     Changed();
 }
 
@@ -191,7 +138,7 @@ void AnimationViewer::onExtraSettings(wxCommandEvent&) {
     if (!dialog) return;
     ExtraSettings settings(GetParent(), *dialog);
     settings.CentreOnParent();
-    ShowAnimModal(settings);
+    GetPrompts().ShowModal(settings);
 }
 
 void AnimationViewer::onPreviewSeamless(wxCommandEvent&) {
@@ -204,7 +151,7 @@ void AnimationViewer::onPreviewSeamless(wxCommandEvent&) {
     if (dialog && dialog->form.seamless) preview->canvas->seamless = 1;
     preview->SetSize(kSeamlessPreviewWidth, kSeamlessPreviewHeight);
     preview->CentreOnParent();
-    ShowAnimModal(*preview);
+    GetPrompts().ShowModal(*preview);
     // Each opening builds a new preview.
     if (renderedpreview == preview) renderedpreview = nullptr;
     if (preview->canvas) preview->canvas->timer.Stop();
@@ -217,28 +164,19 @@ bool AnimationViewer::ShowExportOptions(ExportOptionsForm& form, int record) {
     ExportOptions dialog(GetParent(), record);
     dialog.Show(form);
     dialog.CentreOnScreen();
-    if (ShowAnimModal(dialog) != wxID_OK) return false;
+    if (GetPrompts().ShowModal(dialog) != PromptAnswer::Ok) return false;
     dialog.ReadForm();
     form = dialog.form;
     return true;
 }
 
 ExportSaveAnswer AnimationViewer::AskExportFile(const ExportSaveRequest& request) {
-    if (GetAnimationFileChooser()) return GetAnimationFileChooser()(request);
     wxWindow* dialog = wxGetTopLevelParent(this);
-    wxFileDialog files(dialog ? dialog->GetParent() : nullptr, wxString::FromUTF8(request.title),
-                       wxString::FromUTF8(request.folder), wxEmptyString, wxString::FromUTF8(request.filter),
-                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    ExportSaveAnswer answer;
-    if (files.ShowModal() != wxID_OK) return answer;
-    answer.ok = true;
-    answer.path = files.GetPath().utf8_string();
-    answer.filterIndex = files.GetFilterIndex();
-    return answer;
+    return AskExportSaveFile(request, Over(dialog ? dialog->GetParent() : nullptr));
 }
 
-std::unique_ptr<ExportProgress> AnimationViewer::ShowExportProgress(int maximum) {
-    return std::make_unique<DialogProgress>(this, maximum);
+std::unique_ptr<ProgressBox> AnimationViewer::ShowExportProgress(int maximum) {
+    return GetPrompts().ShowProgress(kExportProgressTitle, kExportProgressMessage, maximum, Over(this));
 }
 
 void AnimationViewer::MakeExportTarget() {

@@ -11,22 +11,8 @@
 #include "gui/gl_canvas.h"
 
 class SeamlessPreview;
-class wxDialog;
 class wxMenu;
 class wxMenuItem;
-
-// Asks for a colour, starting from r, g, b; false when cancelled. The
-// default shows the toolkit's colour dialog; tests replace it.
-using ColourChooser = std::function<bool(wxWindow* parent, int& r, int& g, int& b)>;
-void SetColourChooser(ColourChooser chooser);  // an empty one restores the default
-bool ChooseColour(wxWindow* parent, int& r, int& g, int& b);
-
-// Shows the export's modal dialogs (the options) and returns the id of the
-// button that closed it. The program routes it through its prompts; the
-// default shows the dialog.
-using AnimModalShower = std::function<int(wxDialog&)>;
-void SetAnimModalShower(AnimModalShower shower);  // an empty one restores the default
-int ShowAnimModal(wxDialog& dialog);
 
 // Popup menu ids.
 namespace AnimMenuId {
@@ -73,10 +59,11 @@ public:
     void StopPlayback() override;
 
     // The export's options dialog (parent: the animation dialog), save dialog
-    // (the chooser set, else the toolkit's), progress, and this canvas as its target.
+    // (over the window the animation dialog stands on), progress, and this
+    // canvas as its target; each through the prompts in use.
     bool ShowExportOptions(ExportOptionsForm& form, int record) override;
     ExportSaveAnswer AskExportFile(const ExportSaveRequest& request) override;
-    std::unique_ptr<ExportProgress> ShowExportProgress(int maximum) override;
+    std::unique_ptr<ProgressBox> ShowExportProgress(int maximum) override;
     void MakeExportTarget() override;
 
     // GraphicsTarget: the shared context on this canvas.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "document/ports.h"
 #include "export/anim_recording.h"
 #include "export/export_gl.h"
 #include "export/export_pixels.h"
@@ -11,19 +10,23 @@
 
 namespace {
 
-AnimationFileChooser& Chooser() {
-    static AnimationFileChooser chooser;
-    return chooser;
-}
-
-void ShowError(const std::string& text) { DocumentMessages().ShowMessage(text, "Error"); }
+void ShowError(const std::string& text) { GetPrompts().Message(text, "Error"); }
 
 std::string SizeText(int64_t w, int64_t h) { return std::to_string(w) + " x " + std::to_string(h); }
 
 }  // namespace
 
-void SetAnimationFileChooser(AnimationFileChooser chooser) { Chooser() = std::move(chooser); }
-const AnimationFileChooser& GetAnimationFileChooser() { return Chooser(); }
+ExportSaveAnswer AskExportSaveFile(const ExportSaveRequest& request, PromptParent parent) {
+    FileRequest file;
+    file.title = request.title;
+    file.folder = request.folder;
+    file.filter = request.filter;
+    file.save = true;
+    file.overwritePrompt = true;
+    file.parent = parent;
+    const FileAnswer answer = GetPrompts().AskFile(file);
+    return {answer.ok, answer.path, answer.filterIndex};
+}
 
 // --- drawing recorded frames for reading back ----------------------------------------------
 
@@ -211,7 +214,7 @@ bool ExportRun::WriteFrameFile(int k) {
 bool ExportRun::WriteSheet() {
     bool ok;
     {
-        auto busy = DocumentMessages().ShowBusy(kSavingAnimationBusy);
+        auto busy = GetPrompts().ShowBusy(kSavingAnimationBusy);
         ok = WriteExportPicture(path_, writer_, output_, true, job_.width, job_.height, taken_.count);
     }
     if (!ok) {

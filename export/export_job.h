@@ -5,12 +5,12 @@
 // an animated GIF or a ".vpa" file, or handed back as one animation image.
 // The run knows nothing of the animation dialog: the job holds what the
 // dialog showed when Record was pressed, and the frame source draws.
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "document/ports.h"
 #include "export/export_layout.h"
 #include "export/export_options.h"
 #include "platform/image_writers.h"
@@ -30,18 +30,9 @@ struct ExportSaveAnswer {
     std::string path;
     int filterIndex = 0;
 };
-// Asks for the file an export writes. The program sets one that goes through
-// its prompts; the window's default shows the toolkit's save dialog.
-using AnimationFileChooser = std::function<ExportSaveAnswer(const ExportSaveRequest&)>;
-void SetAnimationFileChooser(AnimationFileChooser chooser);  // an empty one restores the default
-const AnimationFileChooser& GetAnimationFileChooser();
-
-// The progress shown while the frames render.
-class ExportProgress {
-public:
-    virtual ~ExportProgress() = default;
-    virtual void Update(int value) = 0;
-};
+// Asks the prompts in use for the file an export writes: a save dialog that
+// asks before overwriting, over `parent`.
+ExportSaveAnswer AskExportSaveFile(const ExportSaveRequest& request, PromptParent parent = {});
 
 inline constexpr const char* kExportOptionsTitle = "Export Options";
 inline constexpr const char* kPreviewOptionsTitle = "Preview Seamless";
@@ -102,7 +93,7 @@ public:
     // source with nothing to record from keeps its frames.
     virtual void RecordAgain(int scale) { (void)scale; }
     // The progress shown while the frames render, up to `maximum`; none by default.
-    virtual std::unique_ptr<ExportProgress> ShowProgress(int maximum) {
+    virtual std::unique_ptr<ProgressBox> ShowProgress(int maximum) {
         (void)maximum;
         return nullptr;
     }
@@ -153,6 +144,6 @@ private:
     Pixmap output_;
     std::optional<AnimatedGifWriter> gifwriter_;
     std::vector<int> gifdelays_;  // each page's, in hundredths of a second
-    std::unique_ptr<ExportProgress> progress_;
+    std::unique_ptr<ProgressBox> progress_;
     std::optional<std::string> savedfolder_;
 };

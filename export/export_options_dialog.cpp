@@ -27,7 +27,7 @@ wxChoice* Choice(wxWindow* parent, std::span<const std::string_view> texts) {
 }  // namespace
 
 ExportOptionsBase::ExportOptionsBase(wxWindow* parent, const wxString& title)
-    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxSize(kExportOptionsWidth, kExportOptionsHeight),
+    : FormDialog(parent, wxID_ANY, title, wxDefaultPosition, wxSize(kExportOptionsWidth, kExportOptionsHeight),
                wxDEFAULT_DIALOG_STYLE) {
     auto* main = new wxBoxSizer(wxVERTICAL);
     cmb_ColourOption = Choice(this, kColourOptionTexts);

@@ -2,9 +2,9 @@
 // The export options dialog: the generated form (ExportOptionsBase: controls,
 // layout and trampolines to virtual handlers that only log until overridden)
 // and ExportOptions, whose handlers run the rules of ExportOptionsForm.
-#include <wx/dialog.h>
 
 #include "export/export_options.h"
+#include "gui/form_dialog.h"
 
 class wxCheckBox;
 class wxChoice;
@@ -16,7 +16,7 @@ class wxStdDialogButtonSizer;
 
 inline constexpr int kExportOptionsWidth = 196, kExportOptionsHeight = 315;
 
-class ExportOptionsBase : public wxDialog {
+class ExportOptionsBase : public FormDialog {
 public:
     ExportOptionsBase(wxWindow* parent, const wxString& title);
 

@@ -14,7 +14,7 @@
 
 SettingsFrameBase::SettingsFrameBase(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                                      const wxSize& size, long style)
-    : wxDialog(parent, id, title, pos, size, style) {
+    : FormDialog(parent, id, title, pos, size, style) {
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     auto* main = new wxBoxSizer(wxVERTICAL);
     auto* box = new wxStaticBoxSizer(wxVERTICAL, this, "Extra Settings");

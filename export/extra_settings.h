@@ -3,7 +3,7 @@
 // frame size rescales the zoom, and whether Auto Fit keeps the effect
 // centred. The generated form (SettingsFrameBase) only logs until its
 // handlers are overridden; ExtraSettings flips a setting on each click.
-#include <wx/dialog.h>
+#include "gui/form_dialog.h"
 
 class AnimDialogState;
 class wxButton;
@@ -13,7 +13,7 @@ class wxStdDialogButtonSizer;
 inline constexpr int kExtraSettingsWidth = 240, kExtraSettingsHeight = 175;
 inline constexpr const char* kExtraSettingsTitle = "Extra Settings";
 
-class SettingsFrameBase : public wxDialog {
+class SettingsFrameBase : public FormDialog {
 public:
     SettingsFrameBase(wxWindow* parent, wxWindowID id = wxID_ANY, const wxString& title = kExtraSettingsTitle,
                       const wxPoint& pos = wxDefaultPosition,

@@ -42,7 +42,7 @@ void SeamlessCanvas::OnPaint(wxPaintEvent&) {
 
 SeamlessPreviewBase::SeamlessPreviewBase(wxWindow* parent, wxWindowID id, const wxString& title,
                                          const wxPoint& pos, const wxSize& size, long style)
-    : wxDialog(parent, id, title, pos, size, style) {
+    : FormDialog(parent, id, title, pos, size, style) {
     szr_canvas = new wxBoxSizer(wxVERTICAL);
     SetSizer(szr_canvas);
 }

@@ -2,11 +2,11 @@
 // The rendered-animation preview: a resizable window whose OpenGL canvas plays
 // the animation the export rendered into memory, tiled over the whole canvas
 // when it is seamless so that the user can see whether its edges join.
-#include <wx/dialog.h>
 #include <wx/timer.h>
 
 #include "export/animation_viewer.h"
 #include "export/seamless_view.h"
+#include "gui/form_dialog.h"
 #include "gui/gl_canvas.h"
 
 class wxBoxSizer;
@@ -30,7 +30,7 @@ public:
     bool MakeCurrent() override;
 };
 
-class SeamlessPreviewBase : public wxDialog {
+class SeamlessPreviewBase : public FormDialog {
 public:
     SeamlessPreviewBase(wxWindow* parent, wxWindowID id = wxID_ANY, const wxString& title = kSeamlessPreviewTitle,
                         const wxPoint& pos = wxDefaultPosition,

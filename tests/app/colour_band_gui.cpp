@@ -17,11 +17,11 @@
 #include "app/effect_preview.h"
 #include "app/history_list.h"
 #include "app/main_window.h"
-#include "app/prompts.h"
 #include "document/history_tab.h"
 #include "editing/wx_colour_panel.h"
 #include "support/main_window_fixture.h"
 #include "support/private_display.h"
+#include "support/scripted_prompts.h"
 #include "support/window_shot.h"
 #include "support/wx_test.h"
 
@@ -114,7 +114,7 @@ TEST_F(ColourBandGuiTest, TheBandFollowsTheSelectionAndItsCommandsAskThroughTheP
     // Adjust Hue: the slider shifts the band while the dialog is open; OK keeps it.
     clock.Advance(1000);
     bool shifted = false;
-    prompts.dialogs.push_back([&](wxDialog& d) {
+    prompts.dialogs.push_back([&](ModalForm& d) {
         auto& hue = dynamic_cast<tHueDialog&>(d);
         EXPECT_EQ(hue.hueslider->GetMin(), 0);
         EXPECT_EQ(hue.hueslider->GetMax(), 360);
@@ -127,7 +127,7 @@ TEST_F(ColourBandGuiTest, TheBandFollowsTheSelectionAndItsCommandsAskThroughTheP
         hue.hueslider->GetEventHandler()->ProcessEvent(e);
         // Red shows as cyan before OK; its key is still red.
         shifted = Band().colorgadget.colours[0]->color.g > 0.99f && f.flame->g_keys[0]->value == 0;
-        return int(wxID_OK);
+        return PromptAnswer::Ok;
     });
     Command(ColourMenuId::AdjustHue);
     EXPECT_TRUE(shifted);

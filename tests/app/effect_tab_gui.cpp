@@ -17,11 +17,11 @@
 
 #include "app/effect_preview.h"
 #include "app/main_window.h"
-#include "app/prompts.h"
 #include "editing/attribute_codes.h"
 #include "editing/wx_graph_panel.h"
 #include "support/main_window_fixture.h"
 #include "support/private_display.h"
+#include "support/scripted_prompts.h"
 #include "support/window_shot.h"
 #include "support/wx_test.h"
 

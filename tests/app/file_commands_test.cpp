@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app/file_commands.h"
-#include "app/prompts.h"
 #include "document/library_commands.h"
 #include "document/library_files.h"
 #include "document/working_file.h"
 #include "engine/error_image.h"
 #include "platform/zip_archive.h"
+#include "support/scripted_prompts.h"
 #include "support/session_rig.h"
 #include "support/temp_folder.h"
 
@@ -91,7 +91,6 @@ protected:
         EngineTest::SetUp();
         ASSERT_TRUE(dir_.ok());
         SetPrompts(&prompts);
-        ConnectDocumentMessages();
         SetErrorImage(FixtureLibrary::Shape("errorimage.png", 0, 0xFF00FF));
         CreateWorkingFile();
         OpenFixture(f);
@@ -101,7 +100,6 @@ protected:
         EXPECT_TRUE(rig.tree.faults.empty()) << rig.tree.faults.front();
         EXPECT_EQ(window.stoppedAt.size(), window.restartedAt.size()) << "the auto-save timer was left stopped";
         ResetPrompts();
-        SetDocumentMessages(nullptr);
         ResetErrorImage();
         EngineTest::TearDown();
     }

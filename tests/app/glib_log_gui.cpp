@@ -24,6 +24,7 @@
 #include "export/export_options_dialog.h"
 #include "export/extra_settings.h"
 #include "export/seamless_preview.h"
+#include "gui/load_shape_dialog.h"
 #include "platform/gl_renderer.h"
 #include "support/glib_log.h"
 #include "support/main_window_fixture.h"

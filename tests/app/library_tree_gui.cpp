@@ -18,13 +18,13 @@
 #include "app/history_list.h"
 #include "app/main_window.h"
 #include "app/menu_tables.h"
-#include "app/prompts.h"
 #include "document/library_files.h"
 #include "document/property_edit.h"
 #include "platform/clock.h"
 #include "platform/resources.h"
 #include "support/main_window_fixture.h"
 #include "support/private_display.h"
+#include "support/scripted_prompts.h"
 #include "support/session_rig.h"
 #include "support/tree_mirror.h"
 #include "support/window_shot.h"
@@ -183,7 +183,6 @@ TEST_F(LibraryTreeGuiTest, UndoAfterTheItemsWereMadeAgainUsesTheLiveItems) {
 TEST_F(LibraryTreeGuiTest, RenamingInPlaceIsVetoedOnAClash) {
     ScriptedPrompts prompts;
     SetPrompts(&prompts);
-    ConnectDocumentMessages();
     Open();
     auto endEdit = [&](TreeItemId item, const char* label) {
         wxTreeEvent e(wxEVT_TREE_END_LABEL_EDIT, win->EffectsLibTree, WxLibraryTree::Wx(item));
@@ -199,7 +198,6 @@ TEST_F(LibraryTreeGuiTest, RenamingInPlaceIsVetoedOnAClash) {
     EXPECT_TRUE(endEdit(f.rain->node, "Drizzle"));
     EXPECT_EQ(f.rain->GetName(), "Drizzle");
     EXPECT_EQ(win->dirty, 1);
-    SetDocumentMessages(nullptr);
     ResetPrompts();
 }
 

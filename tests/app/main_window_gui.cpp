@@ -27,7 +27,6 @@
 #include "app/import_effects_dialog.h"
 #include "app/main_window.h"
 #include "app/menu_tables.h"
-#include "app/prompts.h"
 #include "app/settings.h"
 #include "app/startup.h"
 #include "editing/wx_attributes_list.h"
@@ -35,6 +34,7 @@
 #include "platform/resources.h"
 #include "support/main_window_fixture.h"
 #include "support/private_display.h"
+#include "support/scripted_prompts.h"
 #include "support/window_shot.h"
 #include "support/wx_test.h"
 
@@ -433,7 +433,6 @@ TEST_F(MainWindowGuiTest, FileMenuShowsTheLibraryInTheTitleAndTheRecentMenu) {
     fs::copy_file(VE_EXAMPLE_LIBRARY, "second.eff");
     const std::string first = fs::absolute("first.eff").string(), second = fs::absolute("second.eff").string();
     const std::string title = "Vantorel Editor v1.34 - ";
-    ConnectDocumentMessages();  // the writer's and reader's messages reach the prompts
     Open();
     auto recent = [](wxMenuItem* item) { return item ? item->GetItemLabelText().utf8_string() : "(none)"; };
 
@@ -477,7 +476,6 @@ TEST_F(MainWindowGuiTest, FileMenuShowsTheLibraryInTheTitleAndTheRecentMenu) {
     EXPECT_EQ(win->GetTitle(), title + second + "*");
     EXPECT_EQ(recent(win->file_menu_recent1), "1. " + second);
     EXPECT_EQ(win->dirty, 1);
-    SetDocumentMessages(nullptr);
 }
 
 TEST_F(MainWindowGuiTest, ImportShowsTheEffectsDialogAndAddsTheCheckedEffects) {
@@ -486,13 +484,13 @@ TEST_F(MainWindowGuiTest, ImportShowsTheEffectsDialogAndAddsTheCheckedEffects) {
     std::string title;
     wxSize size;
     prompts.files = {{true, fs::absolute("other.eff").string(), 0}};
-    prompts.dialogs = {[&](wxDialog& d) {
+    prompts.dialogs = {[&](ModalForm& d) {
         auto& dialog = dynamic_cast<ImportEffectsDialog&>(d);
         title = dialog.GetTitle().utf8_string();
         size = dialog.GetSize();
         dialog.lst_effects->Check(0);
         dialog.lst_effects->Check(1);
-        return int(wxID_OK);
+        return PromptAnswer::Ok;
     }};
     win->ProcessCommand(CmdId::Import);
     EXPECT_EQ(title, "Select Effects to Import");

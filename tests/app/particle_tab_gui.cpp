@@ -23,9 +23,9 @@
 #include "app/event_table.h"
 #include "app/main_window.h"
 #include "app/particle_tab.h"
-#include "app/prompts.h"
 #include "support/main_window_fixture.h"
 #include "support/private_display.h"
+#include "support/scripted_prompts.h"
 #include "support/window_shot.h"
 #include "support/wx_test.h"
 

@@ -11,8 +11,8 @@
 
 #include "app/effect_preview.h"
 #include "app/preview_commands.h"
-#include "app/prompts.h"
 #include "engine/engine_state.h"
+#include "support/scripted_prompts.h"
 #include "support/session_rig.h"
 #include "support/temp_folder.h"
 

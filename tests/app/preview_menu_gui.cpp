@@ -17,11 +17,11 @@
 #include "app/main_window.h"
 #include "app/menu_tables.h"
 #include "app/preview_commands.h"
-#include "app/prompts.h"
 #include "app/startup_values.h"
 #include "engine/particle_manager.h"
 #include "support/main_window_fixture.h"
 #include "support/private_display.h"
+#include "support/scripted_prompts.h"
 #include "support/window_shot.h"
 #include "support/wx_test.h"
 

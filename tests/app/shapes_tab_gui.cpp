@@ -18,20 +18,23 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/effect_preview.h"
 #include "app/main_window.h"
 #include "app/menu_tables.h"
-#include "app/prompts.h"
 #include "app/shape_list.h"
 #include "app/shape_views.h"
 #include "app/startup_values.h"
 #include "document/anim_shape_file.h"
 #include "document/working_file.h"
+#include "gui/load_shape_dialog.h"
+#include "gui/wx_prompts.h"
 #include "platform/resources.h"
 #include "support/main_window_fixture.h"
 #include "support/private_display.h"
+#include "support/scripted_prompts.h"
 #include "support/window_shot.h"
 #include "support/wx_test.h"
 
@@ -76,7 +79,6 @@ protected:
     void SetUp() override {
         LibraryWindowTest::SetUp();
         ASSERT_TRUE(BuildStartupValues());
-        ConnectDocumentMessages();
         ASSERT_TRUE(CreateWorkingFile());
         NewQuietWindow();
         win->PreviewPane->statustimer.Stop();
@@ -87,7 +89,6 @@ protected:
         for (wxWindow* w : wxTopLevelWindows)
             if (dynamic_cast<ShapePropertiesBase*>(w)) w->Destroy();
         LibraryWindowTest::TearDown();
-        SetDocumentMessages(nullptr);
         ResetStartupValues();
     }
 
@@ -227,19 +228,49 @@ TEST_F(ShapesTabGuiTest, ImportOptionItemsSetTheOption) {
     dialog.txt_frames->ChangeValue("8");
     EXPECT_EQ(dialog.Dimensions().frames, "8");
 
-    // Asked through the window's own question, the answer cuts the sheet.
+    // Asked through the prompts, the answer cuts the sheet.
     ASSERT_TRUE(Strip(32, 64, 4).SavePNG(File("sheet.png")));
-    std::vector<std::string> asked;
-    win->askAnimationDimensions = [&](const std::string& name) {
-        asked.push_back(name);
-        return std::optional<AnimationDimensions>(AnimationDimensions{"32", "64", "4"});
-    };
+    prompts.dimensions.push_back(AnimationDimensions{"32", "64", "4"});
     Choose({File("sheet.png")});
     EXPECT_TRUE(win->ProcessCommand(CmdId::ImportAnimation));
-    EXPECT_EQ(asked, std::vector<std::string>{"sheet.png"});
+    EXPECT_EQ(prompts.Texts(ScriptedPrompts::Kind::Dimensions), std::vector<std::string>{"sheet.png"});
     ASSERT_EQ(win->effectslib->shapelist.size(), 1u);
     EXPECT_EQ(win->effectslib->shapelist[0]->frames, 4);
     EXPECT_EQ(win->effectslib->shapelist[0]->importoption, "FULLCOLOUR");
+}
+
+// On wx the frame size is asked with that form, titled for the sheet and over
+// the window: OK gives the fields as typed, Cancel nothing.
+TEST_F(ShapesTabGuiTest, FrameSizeIsAskedWithTheFormOverTheWindow) {
+    WxPrompts onwx;
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        std::string title;
+        wxWindow* parent = nullptr;
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<LoadShapeDialogBase*>(w); d && d->IsModal()) {
+                    title = d->GetTitle().utf8_string();
+                    parent = d->GetParent();
+                    d->txt_width->ChangeValue("32");
+                    d->txt_frames->ChangeValue("8");
+                    d->EndModal(ok ? wxID_OK : wxID_CANCEL);
+                    return;
+                }
+        });
+        timer.Start(10);
+        const std::optional<AnimationDimensions> answer = onwx.AskAnimationDimensions("sheet.png", Over(win));
+        timer.Stop();
+        EXPECT_EQ(title, "Enter Dimensions for sheet.png");
+        EXPECT_EQ(parent, win);
+        ASSERT_EQ(answer.has_value(), ok);
+        if (ok) {
+            EXPECT_EQ(answer->width, "32");
+            EXPECT_EQ(answer->height, "128");
+            EXPECT_EQ(answer->frames, "8");
+        }
+    }
 }
 
 // What the box paints, drawn into a bitmap of its size.

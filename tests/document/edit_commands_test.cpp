@@ -10,7 +10,7 @@
 
 #include "document/edit_commands.h"
 #include "document/library_files.h"
-#include "support/scripted_messages.h"
+#include "support/scripted_prompts.h"
 #include "support/session_rig.h"
 #include "support/temp_folder.h"
 
@@ -63,14 +63,14 @@ constexpr char kFixture[] = "Fire(Flame(Spark(Glint)) Smoke) Duo[Calm(Breeze) Gl
 struct Bench {
     FixtureLibrary f;
     SessionRig rig;
-    ScriptedMessages messages;
+    ScriptedPrompts messages;
     EditorSession& s = rig.session;
 
     Bench() {
         rig.Open(f);
-        SetDocumentMessages(&messages);
+        SetPrompts(&messages);
     }
-    ~Bench() { SetDocumentMessages(nullptr); }
+    ~Bench() { ResetPrompts(); }
 
     tEffectPtr Effect(const std::string& name) const {
         for (const tEffectPtr& e : {f.fire, f.spark, f.duo, f.calm, f.glow, f.rain})
@@ -171,7 +171,7 @@ TEST_F(EditCommandsTest, PastePutsACopyWhereTheSelectedItemTakesIt) {
         if (!row.text.empty()) {
             EXPECT_EQ(b.LastHistoryRow(), row.text);
         }
-        EXPECT_EQ(b.messages.shown, row.message.empty() ? std::vector<std::string>{}
+        EXPECT_EQ(b.messages.Shown(), row.message.empty() ? std::vector<std::string>{}
                                                          : std::vector<std::string>{row.message});
         EXPECT_EQ(b.s.dirty, 1);
         EXPECT_TRUE(b.Sound());
@@ -185,8 +185,8 @@ TEST_F(EditCommandsTest, PastePutsACopyWhereTheSelectedItemTakesIt) {
 }
 
 TEST_F(EditCommandsTest, PasteCarriesEditsMadeSinceTheCopyAndNamesEachPasteFreely) {
-    ScriptedMessages messages;
-    SetDocumentMessages(&messages);
+    ScriptedPrompts messages;
+    SetPrompts(&messages);
     rig.Select(f.fire->node);
     onCopy(s);
     f.fire->addamount(500, 3.0f);  // the clipboard holds the object, not a snapshot
@@ -207,7 +207,7 @@ TEST_F(EditCommandsTest, PasteCarriesEditsMadeSinceTheCopyAndNamesEachPasteFreel
                                "Fire(Flame(Spark(Glint)) Smoke) Fire2(Flame(Spark(Glint)) Smoke) "
                                "Fire3(Flame(Spark(Glint)) Smoke)");
     EXPECT_EQ(SavedAndReloaded(*f.lib), Outline(*f.lib));
-    SetDocumentMessages(nullptr);
+    ResetPrompts();
 }
 
 TEST_F(EditCommandsTest, CloneCopiesTheSelectedItemBesideIt) {
@@ -260,7 +260,7 @@ TEST_F(EditCommandsTest, CutTakesTheItemOutAndKeepsItOnTheClipboard) {
         EXPECT_EQ(b.s.effectclip, b.Effect(row.selected));
         EXPECT_EQ(b.s.emitterclip, b.Emitter(row.selected));
         EXPECT_EQ(b.s.dirty, 1);
-        EXPECT_TRUE(b.messages.shown.empty());
+        EXPECT_TRUE(b.messages.Shown().empty());
         EXPECT_TRUE(b.Sound());
         // A saved library no longer holds it.
         EXPECT_EQ(SavedAndReloaded(*b.f.lib), row.outline);
@@ -281,7 +281,7 @@ TEST_F(EditCommandsTest, CutTakesTheItemOutAndKeepsItOnTheClipboard) {
         b.Select("Weather");
         EXPECT_EQ(onCut(b.s), "");
         EXPECT_EQ(Outline(*b.f.lib), kFixture);
-        EXPECT_EQ(b.messages.shown, effectfirst ? std::vector<std::string>{": You can only copy and paste Effects and Emitters"}
+        EXPECT_EQ(b.messages.Shown(), effectfirst ? std::vector<std::string>{": You can only copy and paste Effects and Emitters"}
                                                 : std::vector<std::string>{});
         EXPECT_EQ(b.s.effectclip, nullptr);  // a folder leaves the clipboard alone
         EXPECT_EQ(b.s.dirty, 1);
@@ -318,9 +318,9 @@ TEST_F(EditCommandsTest, DeleteAsksWithTheExactQuestionAndOnlyYesDeletes) {
             // An effect chosen before the folder must not be what is deleted.
             if (row.selected == "Weather") b.Select("Fire");
             b.Select(row.selected);
-            b.messages.answers = {yes};
+            b.messages.answers = {yes ? PromptAnswer::Yes : PromptAnswer::No};
             EXPECT_EQ(onDeleteEffect(b.s), yes ? row.text : "");
-            EXPECT_EQ(b.messages.asked, std::vector<std::string>{"Please Confirm: " + row.question});
+            EXPECT_EQ(b.messages.Questions(), std::vector<std::string>{"Please Confirm: " + row.question});
             EXPECT_EQ(Outline(*b.f.lib), yes ? row.outline : kFixture);
             EXPECT_EQ(b.s.dirty, yes ? 1 : 0);
             if (yes && !row.text.empty()) {
@@ -382,7 +382,7 @@ TEST_F(EditCommandsTest, TheAddCommandsPutNewItemsByTheSelection) {
         }
         const TreeItemId sel = b.rig.tree.GetSelection();
         EXPECT_EQ(sel.IsOk() ? b.rig.tree.GetItemText(sel) : "", row.selection);
-        EXPECT_EQ(b.messages.shown, row.message.empty() ? std::vector<std::string>{}
+        EXPECT_EQ(b.messages.Shown(), row.message.empty() ? std::vector<std::string>{}
                                                          : std::vector<std::string>{row.message});
         EXPECT_EQ(b.s.dirty, 1);
         EXPECT_TRUE(b.Sound());
@@ -472,8 +472,8 @@ TEST_F(EditCommandsTest, HideUnselectedEmittersTogglesWhatSpawnsAndRenameStartsE
 // A copy of a member pasted at the top level is a root of its own: deleting
 // it asks with the warning and takes only the copy; the member stays.
 TEST_F(EditCommandsTest, APastedMemberIsARootOfItsOwn) {
-    ScriptedMessages messages;
-    SetDocumentMessages(&messages);
+    ScriptedPrompts messages;
+    SetPrompts(&messages);
     rig.Select(f.calm->node);
     onCopy(s);
     rig.Select(f.fire->node);
@@ -488,20 +488,20 @@ TEST_F(EditCommandsTest, APastedMemberIsARootOfItsOwn) {
     EXPECT_EQ(&copy->Root(), copy.get());  // its edits go to a history of its own
     EXPECT_NE(copy->historyId, 0);
 
-    messages.answers = {true};
+    messages.answers = {PromptAnswer::Yes};
     onDeleteEffect(s);
-    EXPECT_EQ(messages.asked,
+    EXPECT_EQ(messages.Questions(),
               std::vector<std::string>{"Please Confirm: Are you sure you want to delete Calm? Warning: You will not be able to undo this!"});
     EXPECT_EQ(Outline(*f.lib), kFixture);
     EXPECT_EQ(SavedAndReloaded(*f.lib), kFixture);
-    SetDocumentMessages(nullptr);
+    ResetPrompts();
 }
 
 // Undo puts a copy in place and makes its items anew; Delete then takes the
 // restored emitter's own item.
 TEST_F(EditCommandsTest, DeleteAfterAnUndoTakesTheRestoredItem) {
-    ScriptedMessages messages;
-    SetDocumentMessages(&messages);
+    ScriptedPrompts messages;
+    SetPrompts(&messages);
     rig.Select(f.smoke->node);
     clock.Advance(1000);
     EXPECT_EQ(onClone(s), "Smoke1 emitter cloned");
@@ -511,12 +511,12 @@ TEST_F(EditCommandsTest, DeleteAfterAnUndoTakesTheRestoredItem) {
     ASSERT_NE(s.em, nullptr);
     EXPECT_EQ(s.em->GetName(), "Smoke1");
     EXPECT_EQ(s.selectedtreenode, s.em->node);
-    messages.answers = {true};
+    messages.answers = {PromptAnswer::Yes};
     clock.Advance(1000);
     EXPECT_EQ(onDeleteEffect(s), "Smoke1 emitter deleted");
     EXPECT_EQ(Outline(*f.lib), kFixture);
     EXPECT_EQ(SavedAndReloaded(*f.lib), kFixture);
-    SetDocumentMessages(nullptr);
+    ResetPrompts();
 }
 
 TEST_F(EditCommandsTest, DropsFollowTheDraggedAndTargetKinds) {
@@ -572,7 +572,7 @@ TEST_F(EditCommandsTest, DropsFollowTheDraggedAndTargetKinds) {
         const size_t before = b.f.lib->history.histories.size();
         EXPECT_EQ(DropItem(b.s, b.Node(row.dragged), b.Node(row.target)), row.text);
         EXPECT_EQ(Outline(*b.f.lib), row.outline);
-        EXPECT_EQ(b.messages.shown, row.message.empty() ? std::vector<std::string>{}
+        EXPECT_EQ(b.messages.Shown(), row.message.empty() ? std::vector<std::string>{}
                                                          : std::vector<std::string>{row.message});
         const bool changed = row.outline != kFixture;
         EXPECT_EQ(b.s.dirty, changed ? 1 : 0);
@@ -608,8 +608,8 @@ TEST_F(EditCommandsTest, DropsFollowTheDraggedAndTargetKinds) {
 }
 
 TEST_F(EditCommandsTest, AFolderNumbersAMovedEffectAfterItsName) {
-    ScriptedMessages messages;
-    SetDocumentMessages(&messages);
+    ScriptedPrompts messages;
+    SetPrompts(&messages);
     for (const char* name : {"Fire", "Fire1"}) {
         tEffectPtr e = FixtureLibrary::Effect(name);
         f.weather->addeffect(e);
@@ -617,14 +617,14 @@ TEST_F(EditCommandsTest, AFolderNumbersAMovedEffectAfterItsName) {
     }
     DropItem(s, f.fire->node, f.weather->node);
     EXPECT_EQ(Outline(*f.lib), "Duo[Calm(Breeze) Glow(Halo)] Weather{Rain(Drops) Fire Fire1 Fire2(Flame(Spark(Glint)) Smoke)}");
-    SetDocumentMessages(nullptr);
+    ResetPrompts();
 }
 
 // A moved root keeps its history: Undo after the move puts the snapshot
 // back where the effect now is.
 TEST_F(EditCommandsTest, UndoAfterAMoveIntoAFolderRestoresInThatFolder) {
-    ScriptedMessages messages;
-    SetDocumentMessages(&messages);
+    ScriptedPrompts messages;
+    SetPrompts(&messages);
     rig.Select(f.fire->node);
     clock.Advance(1000);
     EXPECT_EQ(onAddParticle(s), "New emitter created");
@@ -635,7 +635,7 @@ TEST_F(EditCommandsTest, UndoAfterAMoveIntoAFolderRestoresInThatFolder) {
     onUndo(s);
     EXPECT_EQ(Outline(*f.lib), "Duo[Calm(Breeze) Glow(Halo)] Weather{Rain(Drops) Fire(Flame(Spark(Glint)) Smoke)}");
     EXPECT_EQ(SavedAndReloaded(*f.lib), Outline(*f.lib));
-    SetDocumentMessages(nullptr);
+    ResetPrompts();
 }
 
 }  // namespace

@@ -326,7 +326,7 @@ TEST_F(EngineLoaderTest, BothReadersHoldALibraryToItsObjectCap) {
             if (engine) engine->ClearAll();
             tEffectslibraryPtr editor = OpenEffectsLibrary("lib.eff", nullptr, 0);
             EXPECT_EQ(editor != nullptr, fits);
-            EXPECT_EQ(messages_.Take(), fits ? "" : kMsgBadXml);
+            EXPECT_EQ(TakeMessage(messages_), fits ? "" : kMsgBadXml);
         }
     }
 }

@@ -229,14 +229,14 @@ protected:
 TEST_F(LibrarySaveTest, ALibraryReadBackIsTheLibrarySaved) {
     tEffectslibraryPtr lib = Fixture();
     ASSERT_TRUE(SaveEffectsLibrary(*lib, "lib.eff", "eff"));
-    EXPECT_TRUE(messages_.shown.empty());
+    EXPECT_TRUE(messages_.Shown().empty());
     EXPECT_EQ(glow_->name, "glow.png");  // renamed in memory to the name stored
     EXPECT_EQ(glow_->url, "glow.png");
 
     tEffectslibraryPtr back = OpenEffectsLibrary("lib.eff", nullptr, 1);
     ASSERT_TRUE(back);
-    EXPECT_EQ(messages_.Take(), "");
-    EXPECT_EQ(messages_.busy, std::vector<std::string>{"Loading Library..."});
+    EXPECT_EQ(TakeMessage(messages_), "");
+    EXPECT_EQ(messages_.Busy(), std::vector<std::string>{"Loading Library..."});
     EXPECT_EQ(messages_.busyOpen, 0);
     EXPECT_EQ(back->name, "lib.eff");
     ExpectSameLibrary(*lib, *back);
@@ -414,13 +414,13 @@ TEST_F(LibrarySaveTest, AnEmitterShowingTheErrorImageReloadsWithIt) {
 TEST_F(LibrarySaveTest, AFailedSaveSaysSoAndKeepsTheOldFile) {
     tEffectslibraryPtr lib = Fixture();
     EXPECT_FALSE(SaveEffectsLibrary(*lib, "", "eff"));
-    EXPECT_EQ(messages_.Take(), "Not a valid filename");
-    EXPECT_TRUE(messages_.shown.empty());
+    EXPECT_EQ(TakeMessage(messages_), "Not a valid filename");
+    EXPECT_TRUE(messages_.Shown().empty());
 
     EXPECT_FALSE(SaveEffectsLibrary(*lib, "missing/lib.eff", "eff"));
-    ASSERT_EQ(messages_.shown.size(), 1u);
-    EXPECT_EQ(messages_.shown[0].caption, "Error");
-    messages_.shown.clear();
+    ASSERT_EQ(messages_.Shown().size(), 1u);
+    EXPECT_EQ(messages_.Messages()[0].caption, "Error");
+    messages_.asked.clear();
     EXPECT_FALSE(std::filesystem::exists("missing"));
 
     // A shape that cannot be encoded fails the save: no archive without its picture.
@@ -431,7 +431,7 @@ TEST_F(LibrarySaveTest, AFailedSaveSaysSoAndKeepsTheOldFile) {
     lib->shapelist.push_back(broken);
     fire_->setname("Changed");
     EXPECT_FALSE(SaveEffectsLibrary(*lib, "lib.eff", "eff"));
-    EXPECT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.Shown().size(), 1u);
     EXPECT_EQ(Entry("lib.eff", "data.xml"), before);
 }
 
@@ -446,11 +446,11 @@ TEST_F(LibrarySaveTest, ALibraryTheUserProtectedIsKept) {
     fire_->setname("Changed");
 
     EXPECT_EQ(InChildWithoutPrivileges([&] {
-                  messages_.shown.clear();
+                  messages_.asked.clear();
                   const bool saved = SaveEffectsLibrary(*lib, "lib.eff", "eff");
-                  return !saved && messages_.shown.size() == 1 &&
-                                 messages_.shown[0].text == "Could not save the effects library to \"lib.eff\"." &&
-                                 messages_.shown[0].caption == "Error"
+                  return !saved && messages_.Shown().size() == 1 &&
+                                 messages_.Messages()[0].text == "Could not save the effects library to \"lib.eff\"." &&
+                                 messages_.Messages()[0].caption == "Error"
                              ? 0
                              : 1;
               }),

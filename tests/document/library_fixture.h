@@ -16,50 +16,29 @@
 #include "platform/files.h"
 #include "platform/zip_archive.h"
 #include "support/child_process.h"
+#include "support/scripted_prompts.h"
 #include "support/temp_folder.h"
 #include "document_fixture.h"
 
-class RecordingMessages final : public MessageSink {
-public:
-    struct Shown {
-        std::string text, caption;
-    };
-    std::vector<Shown> shown;
-    std::vector<std::string> busy;  // busy box texts, in order
-    int busyOpen = 0;
-
-    void ShowMessage(const std::string& text, const std::string& caption) override {
-        shown.push_back({text, caption});
-    }
-    std::unique_ptr<BusyBox> ShowBusy(const std::string& text) override {
-        busy.push_back(text);
-        ++busyOpen;
-        struct Box : BusyBox {
-            int* open;
-            explicit Box(int* o) : open(o) {}
-            ~Box() override { --*open; }
-        };
-        return std::make_unique<Box>(&busyOpen);
-    }
-    // The one text shown since the last call ("" when none); more than one fails.
-    std::string Take() {
-        EXPECT_LE(shown.size(), 1u);
-        std::string t = shown.empty() ? "" : shown.back().text;
-        shown.clear();
-        return t;
-    }
-};
+// The one message text shown since the last call ("" when none); more than one fails.
+inline std::string TakeMessage(ScriptedPrompts& prompts) {
+    const std::vector<ScriptedPrompts::Asked> shown = prompts.Messages();
+    EXPECT_LE(shown.size(), 1u);
+    std::erase_if(prompts.asked,
+                  [](const ScriptedPrompts::Asked& a) { return a.kind == ScriptedPrompts::Kind::Message; });
+    return shown.empty() ? "" : shown.back().text;
+}
 
 class LibraryFilesTest : public DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
         ASSERT_TRUE(dir_.ok());
-        SetDocumentMessages(&messages_);
+        SetPrompts(&messages_);
         SetErrorImage(SolidShape("error", 8, 8, 1, 0xFFFF00FF));
     }
     void TearDown() override {
-        SetDocumentMessages(nullptr);
+        ResetPrompts();
         ResetErrorImage();
         DocumentTest::TearDown();
     }
@@ -107,6 +86,6 @@ protected:
     }
 
     TempWorkingFolder dir_{"ve_library"};
-    RecordingMessages messages_;
+    ScriptedPrompts messages_;
 };
 

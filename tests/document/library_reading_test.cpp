@@ -151,7 +151,7 @@ TEST_F(LibraryReadingTest, OlderAndHandMadeFilesReadByTheRules) {
         SCOPED_TRACE(c.what);
         tEffectslibraryPtr lib = Open(c.body, c.shapes);
         ASSERT_TRUE(lib);
-        EXPECT_EQ(messages_.Take(), "");
+        EXPECT_EQ(TakeMessage(messages_), "");
         c.check(*lib);
     }
 }
@@ -184,7 +184,7 @@ TEST_F(LibraryReadingTest, EveryFailureSaysWhatAndLeavesNothingBehind) {
         SCOPED_TRACE(c.what);
         c.make();
         EXPECT_FALSE(OpenEffectsLibrary("lib.eff", nullptr, 1));
-        EXPECT_EQ(messages_.Take(), c.message);
+        EXPECT_EQ(TakeMessage(messages_), c.message);
         EXPECT_EQ(messages_.busyOpen, 0);
         // Only the file itself and the working file from before.
         EXPECT_EQ(EntryNames(kWorkingFile), std::vector<std::string>{"tmp"});
@@ -195,7 +195,7 @@ TEST_F(LibraryReadingTest, EveryFailureSaysWhatAndLeavesNothingBehind) {
         fs::remove_all("lib.eff");
     }
     EXPECT_FALSE(OpenEffectsLibrary("", nullptr, 1));
-    EXPECT_EQ(messages_.Take(), "");
+    EXPECT_EQ(TakeMessage(messages_), "");
 }
 
 TEST_F(LibraryReadingTest, HostileFilesOpenWithAClearMessageOrASoundDocument) {
@@ -222,7 +222,7 @@ TEST_F(LibraryReadingTest, HostileFilesOpenWithAClearMessageOrASoundDocument) {
     for (const auto& [file, message] : cases) {
         SCOPED_TRACE(file);
         tEffectslibraryPtr lib = OpenEffectsLibrary(DataPath(std::string("library/hostile/") + file), nullptr, 0);
-        EXPECT_EQ(messages_.Take(), message);
+        EXPECT_EQ(TakeMessage(messages_), message);
         ASSERT_EQ(lib != nullptr, message.empty());
         if (!lib) continue;
         ASSERT_FALSE(lib->effects.empty());

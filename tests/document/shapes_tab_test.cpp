@@ -15,7 +15,7 @@
 #include "platform/resources.h"
 #include "platform/zip_archive.h"
 #include "resources/resource_table.h"
-#include "support/scripted_messages.h"
+#include "support/scripted_prompts.h"
 #include "support/session_rig.h"
 #include "support/temp_folder.h"
 
@@ -39,12 +39,12 @@ protected:
     void SetUp() override {
         SessionTest::SetUp();
         ASSERT_TRUE(dir_.ok());
-        SetDocumentMessages(&messages);
+        SetPrompts(&messages);
         RegisterResources(EmbeddedResourceTable());
         ASSERT_TRUE(CreateWorkingFile());
     }
     void TearDown() override {
-        SetDocumentMessages(nullptr);
+        ResetPrompts();
         ClearResources();
         SessionTest::TearDown();
     }
@@ -80,7 +80,7 @@ protected:
     std::string Folder() const { return (dir_.path() / "in").string(); }
 
     TempWorkingFolder dir_{"ve_shapes"};
-    ScriptedMessages messages;
+    ScriptedPrompts messages;
     std::string folder = "start";
 };
 
@@ -222,7 +222,7 @@ TEST_F(ShapesTabTest, ImportRefusesTheNameAPictureWouldBeStoredUnder) {
 
     ImportShapeFiles(s, {png, jpg, broken, other, png}, "FULLCOLOUR", folder);
     EXPECT_EQ(Names(), (std::vector<std::string>{"dot.png", "puff.png", "spark.png", "glow.png"}));
-    EXPECT_EQ(messages.shown, (std::vector<std::string>{"Error: spark.png already exists in the library",
+    EXPECT_EQ(messages.Shown(), (std::vector<std::string>{"Error: spark.png already exists in the library",
                                                         "Error: spark.png already exists in the library"}));
     const TAnimImagePtr spark = f.lib->shapelist[2];
     EXPECT_EQ(spark->url, (dir_.path() / "in" / "spark.png").string());
@@ -235,7 +235,7 @@ TEST_F(ShapesTabTest, ImportRefusesTheNameAPictureWouldBeStoredUnder) {
     EXPECT_EQ(WorkingEntries(), (std::vector<std::string>{"tmp", "spark.png", "glow.png"}));
     EXPECT_EQ(folder, Folder());
     EXPECT_EQ(s.dirty, 1);
-    EXPECT_EQ(messages.busy.size(), 3u);  // the readable, the broken and glow.png
+    EXPECT_EQ(messages.Busy().size(), 3u);  // the readable, the broken and glow.png
 
     // A JPEG under a new name is stored as PNG.
     const std::string flare = Copy(fs::path(VE_SOURCE_DIR) / "tests/data/images/baseline.jpg", "flare.jpeg");
@@ -258,13 +258,10 @@ TEST_F(ShapesTabTest, AnimationDimensionsAreCheckedBeforeCutting) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dims.width + " x " + c.dims.height + " x " + c.dims.frames);
         f.lib->shapelist = {f.dot, f.puff};
-        messages.shown.clear();
-        std::vector<std::string> askedFor;
-        ImportAnimationFiles(s, {strip}, "GREYSCALE", folder, [&](const std::string& name) {
-            askedFor.push_back(name);
-            return std::optional<AnimationDimensions>(c.dims);
-        });
-        EXPECT_EQ(askedFor, std::vector<std::string>{"strip.png"});
+        messages.asked.clear();
+        messages.dimensions = {c.dims};
+        ImportAnimationFiles(s, {strip}, "GREYSCALE", folder);
+        EXPECT_EQ(messages.Texts(ScriptedPrompts::Kind::Dimensions), std::vector<std::string>{"strip.png"});
         if (c.taken) {
             ASSERT_EQ(f.lib->shapelist.size(), 3u);
             const TAnimImage& shape = *f.lib->shapelist.back();
@@ -272,10 +269,10 @@ TEST_F(ShapesTabTest, AnimationDimensionsAreCheckedBeforeCutting) {
             EXPECT_EQ(shape.width, 64);
             EXPECT_EQ(shape.sy[5], 64);
             EXPECT_EQ(shape.name, "strip.png");
-            EXPECT_TRUE(messages.shown.empty());
+            EXPECT_TRUE(messages.Shown().empty());
         } else {
             EXPECT_EQ(f.lib->shapelist.size(), 2u);
-            EXPECT_EQ(messages.shown, std::vector<std::string>{"Error: Error - check dimensions and try loading strip.png again"});
+            EXPECT_EQ(messages.Shown(), std::vector<std::string>{"Error: Error - check dimensions and try loading strip.png again"});
         }
     }
 
@@ -283,7 +280,8 @@ TEST_F(ShapesTabTest, AnimationDimensionsAreCheckedBeforeCutting) {
     f.lib->shapelist = {f.dot, f.puff};
     s.dirty = 0;
     folder = "start";
-    ImportAnimationFiles(s, {strip}, "GREYSCALE", folder, [](const std::string&) { return std::nullopt; });
+    messages.dimensions = {std::nullopt};
+    ImportAnimationFiles(s, {strip}, "GREYSCALE", folder);
     EXPECT_EQ(f.lib->shapelist.size(), 2u);
     EXPECT_EQ(folder, Folder());
     EXPECT_EQ(s.dirty, 1);
@@ -292,19 +290,15 @@ TEST_F(ShapesTabTest, AnimationDimensionsAreCheckedBeforeCutting) {
 TEST_F(ShapesTabTest, AnimationFilesKeepTheirExtensionAndNeedNoQuestion) {
     const std::string vpa = Vpa("burst.vpa", 4);
     const std::string upper = Vpa("BURST2.VPA", 4);  // not ".vpa": asked for like a picture
-    std::vector<std::string> asked;
-    auto ask = [&](const std::string& name) {
-        asked.push_back(name);
-        return std::optional<AnimationDimensions>();
-    };
-    ImportAnimationFiles(s, {vpa, upper, vpa}, "FULLCOLOUR", folder, ask);
-    EXPECT_EQ(asked, std::vector<std::string>{"BURST2.VPA"});
+    messages.dimensions = {std::nullopt, std::nullopt, std::nullopt};
+    ImportAnimationFiles(s, {vpa, upper, vpa}, "FULLCOLOUR", folder);
+    EXPECT_EQ(messages.Texts(ScriptedPrompts::Kind::Dimensions), std::vector<std::string>{"BURST2.VPA"});
     ASSERT_EQ(Names(), (std::vector<std::string>{"dot.png", "puff.png", "burst.vpa"}));
     const TAnimImage& burst = *f.lib->shapelist.back();
     EXPECT_EQ(burst.url, vpa);
     EXPECT_EQ(burst.frames, 4);
-    EXPECT_EQ(messages.shown, std::vector<std::string>{"Error: burst.vpa already exists in the library"});
-    EXPECT_EQ(messages.busy, std::vector<std::string>{"Please wait, Loading animation..."});
+    EXPECT_EQ(messages.Shown(), std::vector<std::string>{"Error: burst.vpa already exists in the library"});
+    EXPECT_EQ(messages.Busy(), std::vector<std::string>{"Please wait, Loading animation..."});
     EXPECT_EQ(view.listed, std::vector<std::string>{"burst.vpa 0"});
 }
 
@@ -325,7 +319,7 @@ TEST_F(ShapesTabTest, DroppedFilesArePngAndVpaOnlyWithTheirOwnNames) {
     EXPECT_EQ(f.lib->shapelist[2]->Max_Radius, 0);  // not measured
     EXPECT_EQ(f.lib->shapelist[3]->url, vpa);
     EXPECT_EQ(f.lib->shapelist[3]->frames, 4);
-    EXPECT_EQ(messages.shown, std::vector<std::string>{"Error: spark.png already exists in the library"});
+    EXPECT_EQ(messages.Shown(), std::vector<std::string>{"Error: spark.png already exists in the library"});
     EXPECT_EQ(WorkingEntries(), (std::vector<std::string>{"tmp", "spark.png", "burst.vpa"}));
     EXPECT_EQ(folder, Folder());
     EXPECT_EQ(s.dirty, 1);
@@ -410,16 +404,16 @@ TEST_F(ShapesTabTest, CreateEffectFromShapePlaysTheWholeNewEffect) {
 }
 
 TEST_F(ShapesTabTest, DeletingAShapeInUseAsksWithTheCount) {
-    messages.answers = {false};
+    messages.answers = {PromptAnswer::No};
     s.dirty = 0;
     EXPECT_FALSE(onDeleteShape(s, f.dot));  // Flame, Glint and Halo draw it
-    EXPECT_EQ(messages.asked, std::vector<std::string>{
+    EXPECT_EQ(messages.Questions(), std::vector<std::string>{
                                   "Please Confirm: dot.png is used by 3 emitters, which will lose it when the "
                                   "library is saved. Delete it anyway?"});
     EXPECT_EQ(Names(), (std::vector<std::string>{"dot.png", "puff.png"}));
     EXPECT_EQ(s.dirty, 0);
 
-    messages.answers = {true};
+    messages.answers = {PromptAnswer::Yes};
     EXPECT_TRUE(onDeleteShape(s, f.dot));
     EXPECT_EQ(Names(), std::vector<std::string>{"puff.png"});
     EXPECT_EQ(view.unlisted, std::vector<std::string>{"dot.png"});
@@ -431,7 +425,7 @@ TEST_F(ShapesTabTest, DeletingAShapeInUseAsksWithTheCount) {
     f.lib->shapelist.push_back(spare);
     messages.asked.clear();
     EXPECT_TRUE(onDeleteShape(s, spare));
-    EXPECT_TRUE(messages.asked.empty());
+    EXPECT_TRUE(messages.Questions().empty());
     EXPECT_FALSE(onDeleteShape(s, spare));
     EXPECT_FALSE(onDeleteShape(s, nullptr));
     EXPECT_EQ(CountShapeUsers(f.puff.get(), *f.lib), 3);  // Smoke, Breeze, Drops

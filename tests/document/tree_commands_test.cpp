@@ -6,27 +6,19 @@
 #include <vector>
 
 #include "document/tree_commands.h"
+#include "support/scripted_prompts.h"
 #include "support/session_rig.h"
 
 namespace {
-
-class RecordingMessages final : public MessageSink {
-public:
-    std::vector<std::string> shown;
-    void ShowMessage(const std::string& text, const std::string& caption) override {
-        shown.push_back(caption.empty() ? text : caption + ": " + text);
-    }
-    std::unique_ptr<BusyBox> ShowBusy(const std::string&) override { return std::make_unique<BusyBox>(); }
-};
 
 class TreeCommandsTest : public SessionTest {
 protected:
     void SetUp() override {
         SessionTest::SetUp();
-        SetDocumentMessages(&messages);
+        SetPrompts(&messages);
     }
     void TearDown() override {
-        SetDocumentMessages(nullptr);
+        ResetPrompts();
         SessionTest::TearDown();
     }
     // The names of the copy's emitters that spawn.
@@ -37,7 +29,7 @@ protected:
         return out;
     }
 
-    RecordingMessages messages;
+    ScriptedPrompts messages;
 };
 
 TEST_F(TreeCommandsTest, AnEmitterSelectsItsEffectAndTheRootAndPlaysACopy) {
@@ -151,18 +143,18 @@ TEST_F(TreeCommandsTest, RenamingRefusesClashesInTheObjectsListWithoutRegardToCa
         {"folder to an effect's name", f.weather->node, "Duo", true, nullptr},
     };
     for (const auto& c : cases) {
-        messages.shown.clear();
+        messages.asked.clear();
         s.dirty = 0;
         const int titles = view.titles;
         const std::string before = rig.tree.GetItemText(c.item);
         EXPECT_EQ(onTreeLabelEdit(s, c.item, c.label, false), c.accepted) << c.what;
         if (c.accepted) {
-            EXPECT_TRUE(messages.shown.empty()) << c.what;
+            EXPECT_TRUE(messages.Shown().empty()) << c.what;
             EXPECT_EQ(rig.tree.GetItemText(c.item), c.label) << c.what;
             EXPECT_EQ(s.dirty, 1) << c.what;
             EXPECT_EQ(view.titles, titles + 1) << c.what;
         } else {
-            EXPECT_EQ(messages.shown, std::vector<std::string>{c.message}) << c.what;
+            EXPECT_EQ(messages.Shown(), std::vector<std::string>{std::string(": ") + c.message}) << c.what;
             EXPECT_EQ(rig.tree.GetItemText(c.item), before) << c.what;
             EXPECT_EQ(s.dirty, 0) << c.what;
         }

@@ -126,10 +126,10 @@ TEST_F(WorkingFileTest, ASaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
     lib->shapelist[0]->name = "changed.png";
 
     EXPECT_EQ(InChildWithoutPrivileges([&] {
-                  RecordingMessages child;
-                  SetDocumentMessages(&child);
+                  ScriptedPrompts child;
+                  SetPrompts(&child);
                   const bool saved = SaveEffectsLibrary(*lib, "ro/lib.eff", "eff");
-                  return !saved && child.shown.size() == 1 && child.shown[0].caption == "Error" ? 0 : 1;
+                  return !saved && child.Messages().size() == 1 && child.Messages()[0].caption == "Error" ? 0 : 1;
               }),
               0);
     ::chmod("ro", 0755);

@@ -10,6 +10,7 @@
 #include "editing/attribute_list.h"
 #include "editing/graph_editor.h"
 #include "engine/attribute_names.h"
+#include "support/scripted_prompts.h"
 #include "support/session_rig.h"
 
 namespace {
@@ -39,16 +40,6 @@ protected:
     void ReleaseGraphMouse() override { ++releases; }
 };
 
-class ShownMessages final : public MessageSink {
-public:
-    struct Shown {
-        std::string text, caption;
-    };
-    std::vector<Shown> shown;
-    void ShowMessage(const std::string& text, const std::string& caption) override { shown.push_back({text, caption}); }
-    std::unique_ptr<BusyBox> ShowBusy(const std::string&) override { return std::make_unique<BusyBox>(); }
-};
-
 struct Px {
     int x, y;
 };
@@ -58,12 +49,12 @@ protected:
     void SetUp() override {
         SessionTest::SetUp();
         BuildAttributeNames();
-        SetDocumentMessages(&messages);
+        SetPrompts(&messages);
         editor.OnInit();
         editor.OnSize(640, 400);
     }
     void TearDown() override {
-        SetDocumentMessages(nullptr);
+        ResetPrompts();
         ResetAttributeNames();
         SessionTest::TearDown();
     }
@@ -108,7 +99,7 @@ protected:
 
     int updatemode = 0;
     RecordingGraphEditor editor{s, updatemode};
-    ShownMessages messages;
+    ScriptedPrompts messages;
     size_t playsBefore = 0;
 };
 
@@ -316,16 +307,16 @@ TEST_F(GraphEditorTest, PasteIsAllowedWithinAGroupAndRefusedAcrossGroups) {
     // Compiled before the snapshot, which shares the table.
     EXPECT_EQ(f.smoke->c_scaley->changes.back(), 3.0f);
     EXPECT_EQ(static_cast<const veEmitter*>(LastSnapshot(*f.fire).children.at(1))->c_scaley, f.smoke->c_scaley);
-    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(messages.Shown().empty());
 
     // Into the alpha over life: refused, nothing changes.
     Later();
     Open(f.smoke->node, "Alpha Overtime");
     const size_t snapshots = Titles(*f.fire).size();
     editor.onPasteGraph();
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, "Can't copy to this graph, graph on clipboard is a different type");
-    EXPECT_EQ(messages.shown[0].caption, "Cannot Copy Here");
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, "Can't copy to this graph, graph on clipboard is a different type");
+    EXPECT_EQ(messages.Messages()[0].caption, "Cannot Copy Here");
     EXPECT_EQ(f.smoke->alpha_keys.size(), 1u);
     EXPECT_EQ(Titles(*f.fire).size(), snapshots);
     EXPECT_EQ(s.dirty, 0);

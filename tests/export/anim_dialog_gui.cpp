@@ -20,6 +20,7 @@
 #include "document/editor_session.h"
 #include "engine/engine_state.h"
 #include "export/anim_dialog.h"
+#include "gui/wx_prompts.h"
 #include "platform/resources.h"
 #include "resources/resource_table.h"
 #include "support/anim_fixture.h"
@@ -67,6 +68,8 @@ protected:
         static const bool handlers = (wxInitAllImageHandlers(), true);
         (void)handlers;
         asserts_ = WxTestAssertCount();
+        // The dialog opens as it does for the user, in its own modal loop.
+        SetPrompts(&prompts_);
     }
     void TearDown() override {
         if (win_) {
@@ -74,6 +77,7 @@ protected:
             PumpEvents();
         }
         EXPECT_EQ(WxTestAssertCount(), asserts_) << "wx asserted";
+        ResetPrompts();
         ResetEngineState();
         ClearResources();
         folder_.reset();
@@ -81,6 +85,7 @@ protected:
 
     std::unique_ptr<TempWorkingFolder> folder_;
     int asserts_ = 0;
+    WxPrompts prompts_;
     MainWindow* win_ = nullptr;
 };
 

@@ -454,13 +454,13 @@ TEST_F(AnimDialogTest, AutoFitShowsTheBiggestFrameOrSaysItCannot) {
     EXPECT_EQ(viewer_.currentframe, viewer_.GetBiggestFrame());
     // The recording renderer reads back no pixel: nothing to fit by (a fit
     // of pixels that show is autofit_test's).
-    EXPECT_EQ(messages_.messages, (std::vector<std::string>{std::string("|") + kAutofitFailed}));
-    messages_.messages.clear();
+    EXPECT_EQ(messages_.Shown(), (std::vector<std::string>{std::string(": ") + kAutofitFailed}));
+    messages_.asked.clear();
 
     // Nothing ever shows: nothing to fit.
     Open(CreateEditorEffect(nullptr), 3);
     dialog_.OnAutoFit();
-    EXPECT_EQ(messages_.messages, (std::vector<std::string>{std::string("|") + kAutofitFailed}));
+    EXPECT_EQ(messages_.Shown(), (std::vector<std::string>{std::string(": ") + kAutofitFailed}));
 }
 
 TEST_F(AnimDialogTest, ClosingLetsGoOfTheRecording) {

@@ -16,24 +16,7 @@
 #include "platform/render_ext.h"
 #include "support/anim_fixture.h"
 #include "support/engine_fixture.h"
-
-class RecordedMessages : public MessageSink {
-public:
-    struct Busy : BusyBox {
-        explicit Busy(int& open) : open_(open) { ++open_; }
-        ~Busy() override { --open_; }
-        int& open_;
-    };
-    void ShowMessage(const std::string& text, const std::string& caption) override {
-        messages.push_back(caption + "|" + text);
-    }
-    std::unique_ptr<BusyBox> ShowBusy(const std::string& text) override {
-        busy.push_back(text);
-        return std::make_unique<Busy>(open);
-    }
-    std::vector<std::string> messages, busy;
-    int open = 0;
-};
+#include "support/scripted_prompts.h"
 
 // Keeps the extended driver's colour bytes and blend mode with every draw.
 class ExtRecorder : public RecordingRenderer {
@@ -75,10 +58,10 @@ protected:
         ResetRenderExtState();
         GLMax2D().InvalidateBlend();
         SetCurrentRenderer(&rec_);
-        SetDocumentMessages(&messages_);
+        SetPrompts(&messages_);
     }
     void TearDown() override {
-        SetDocumentMessages(nullptr);
+        ResetPrompts();
         SetCurrentRenderer(nullptr);
         ResetRenderExtState();
         GLMax2D().InvalidateBlend();
@@ -88,7 +71,7 @@ protected:
 
     GLStateFuncs saved_gl_;
     Recorder rec_;
-    RecordedMessages messages_;
+    ScriptedPrompts messages_;
 };
 
 // The fixture over any viewer and recorder: AnimTest is the usual one.

@@ -291,8 +291,8 @@ TEST_F(ViewerTest, AutofitDrawsEveryFrameInTheSampleAreaAndFitsTheirBox) {
         EXPECT_EQ(g.h, 170);
         EXPECT_EQ(g.screenw, 256);
     }
-    EXPECT_EQ(messages_.busy, (std::vector<std::string>{kAutofitBusy}));
-    EXPECT_EQ(messages_.open, 0);
+    EXPECT_EQ(messages_.Busy(), (std::vector<std::string>{kAutofitBusy}));
+    EXPECT_EQ(messages_.busyOpen, 0);
     // Starting zoom 170.67 / 400; the box 80 x 40 moves to the centre and
     // 300 / 80 fills the width (200 / 40 would overflow it).
     const double z = 256 * 2 / 3.0 / 400;
@@ -326,9 +326,9 @@ TEST_F(ViewerTest, AutofitThatFindsNothingChangesNothingAndTheDialogSaysSo) {
     const std::vector<Pixmap> frames[] = {{}, {Visible(128, 128, {{10, 10}, {10, 90}})}};
     for (const auto& shown : frames) {
         rec_.frames.assign(shown.begin(), shown.end());
-        messages_.messages.clear();
+        messages_.asked.clear();
         dialog_.OnAutoFit();
-        EXPECT_EQ(messages_.messages, (std::vector<std::string>{std::string("|") + kAutofitFailed}));
+        EXPECT_EQ(messages_.Shown(), (std::vector<std::string>{std::string(": ") + kAutofitFailed}));
         EXPECT_EQ(viewer_.currentzoom, 0.75f);
         EXPECT_EQ(viewer_.currentx, 12);
         EXPECT_EQ(viewer_.currenty, 34);
@@ -353,8 +353,8 @@ TEST_F(ViewerTest, SeamlessWrapsIntoTheFrameCopiesAcrossEdgesAndRestores) {
     viewer_.currentx = 4;
     viewer_.MakeSeamless();
     EXPECT_EQ(pm().NormalRender, 0);
-    EXPECT_EQ(messages_.busy, (std::vector<std::string>{kSeamlessBusy}));
-    EXPECT_EQ(messages_.open, 0);
+    EXPECT_EQ(messages_.Busy(), (std::vector<std::string>{kSeamlessBusy}));
+    EXPECT_EQ(messages_.busyOpen, 0);
     const auto& f0 = pm().Snapshot(0)->layer[0];
     EXPECT_EQ(f0[0].wx, 64);
     EXPECT_EQ(f0[0].oldwx, 60);
@@ -398,7 +398,7 @@ TEST_F(ViewerTest, AutoFitInTheDialogStopsPlaybackAndShowsTheFit) {
     dialog_.OnPlay();
     dialog_.OnAutoFit();
     EXPECT_FALSE(viewer_.playing);
-    ASSERT_TRUE(messages_.messages.empty()) << messages_.messages[0];
+    ASSERT_TRUE(messages_.Shown().empty()) << messages_.Shown()[0];
     EXPECT_EQ(rec_.grabs.size(), 6u) << "every frame is drawn once";
     EXPECT_EQ(viewer_.currentframe, biggest);
     EXPECT_EQ(dialog_.form.frameslider, biggest + 2) << "the slider counts from the offset";
@@ -426,7 +426,7 @@ TEST_F(ViewerTest, AutoFitFitsASuperEffectByTheRadiusOfItsPlayingCopy) {
 
     rec_.frames = {Visible(128, 128, {{30, 40}, {90, 70}})};
     dialog_.OnAutoFit();
-    ASSERT_TRUE(messages_.messages.empty()) << messages_.messages[0];
+    ASSERT_TRUE(messages_.Shown().empty()) << messages_.Shown()[0];
     // The diameter first fills the 128 x 128 frame; then the box, 60 wide, fills its width.
     EXPECT_NEAR(viewer_.currentzoom, 128.0 / (2 * radius) * 128 / 60, 1e-4);
     EXPECT_EQ(dialog_.form.zoom, ZoomText(viewer_.currentzoom));
@@ -438,7 +438,7 @@ TEST_F(ViewerTest, AfterAutoFitTheFrameSliderAndFieldBothShowTheShownFrame) {
     ASSERT_GT(biggest, 0) << "a frame other than the one the field shows";
     rec_.frames = {Visible(128, 128, {{30, 40}, {90, 70}})};
     dialog_.OnAutoFit();
-    ASSERT_TRUE(messages_.messages.empty()) << messages_.messages[0];
+    ASSERT_TRUE(messages_.Shown().empty()) << messages_.Shown()[0];
     EXPECT_EQ(viewer_.currentframe, biggest);
     EXPECT_EQ(dialog_.form.frameslider, biggest + 2) << "the slider counts from the offset";
     EXPECT_EQ(dialog_.form.currentframe, std::to_string(biggest + 1));
@@ -449,7 +449,7 @@ TEST_F(ViewerTest, AfterAutoFitTheFrameSliderAndFieldBothShowTheShownFrame) {
     ASSERT_EQ(viewer_.currentframe, 3);
     for (int i = 0; i < 6; ++i) pm().Snapshot(i)->Effect_Radius = 0;
     dialog_.OnAutoFit();
-    EXPECT_EQ(messages_.messages, (std::vector<std::string>{std::string("|") + kAutofitFailed}));
+    EXPECT_EQ(messages_.Shown(), (std::vector<std::string>{std::string(": ") + kAutofitFailed}));
     EXPECT_EQ(viewer_.currentframe, 0);
     EXPECT_EQ(dialog_.form.frameslider, 2);
     EXPECT_EQ(dialog_.form.currentframe, "1");

@@ -26,19 +26,11 @@
 #include "support/anim_fixture.h"
 #include "support/temp_folder.h"
 #include "support/private_display.h"
+#include "support/scripted_prompts.h"
 #include "support/window_shot.h"
 #include "support/wx_test.h"
 
 namespace {
-
-class Messages : public MessageSink {
-public:
-    void ShowMessage(const std::string& text, const std::string& caption) override {
-        messages.push_back(caption + "|" + text);
-    }
-    std::unique_ptr<BusyBox> ShowBusy(const std::string&) override { return nullptr; }
-    std::vector<std::string> messages;
-};
 
 struct Choice {
     int colour = 0, save = 0, border = 0;
@@ -51,7 +43,7 @@ protected:
         folder_ = std::make_unique<TempWorkingFolder>("ve_export_gui");
         ASSERT_TRUE(folder_->ok());
         asserts_ = WxTestAssertCount();
-        SetDocumentMessages(&messages_);
+        SetPrompts(&messages_);
         fx_ = animfix::BusyEffect(60, 900);
         fx_->setframes(6);
         fx_->setanimwidth(96);
@@ -66,15 +58,13 @@ protected:
         dialog_->Open(fx_);
     }
     void TearDown() override {
-        SetAnimModalShower(nullptr);
-        SetAnimationFileChooser(nullptr);
         if (dialog_) {
             dialog_->session->onClose();
             dialog_->Destroy();
             PumpEvents();
         }
         SetCurrentRenderer(nullptr);
-        SetDocumentMessages(nullptr);
+        ResetPrompts();
         ResetRenderExtState();
         ResetEngineState();
         EXPECT_EQ(WxTestAssertCount(), asserts_) << "wx asserted";
@@ -83,9 +73,9 @@ protected:
 
     // Works the options dialog as a user would, then answers the save dialog with the path.
     void Export(const Choice& c, const std::string& path, int filter = kFilterPNG) {
-        SetAnimModalShower([c, this](wxDialog& d) {
+        messages_.dialogs.push_back([c, this](ModalForm& d) {
             auto* o = dynamic_cast<ExportOptions*>(&d);
-            if (!o) return int(wxID_CANCEL);
+            if (!o) return PromptAnswer::Cancel;
             title_ = o->GetTitle().utf8_string();
             o->cmb_ColourOption->SetSelection(c.colour);
             o->cmb_SaveOption->SetSelection(c.save);
@@ -97,18 +87,16 @@ protected:
             o->cmb_borderoptions->SetSelection(c.border);
             o->chk_transparency->SetValue(c.transparency);
             o->chk_4xaa->SetValue(c.aa);
-            return int(wxID_OK);
+            return PromptAnswer::Ok;
         });
-        SetAnimationFileChooser([path, filter](const ExportSaveRequest&) {
-            return ExportSaveAnswer{true, path, filter};
-        });
+        messages_.files.push_back({true, path, filter});
         dialog_->canvas->recordanimation(1, 0);
         PumpEvents();
     }
     std::string In(const std::string& name) const { return (folder_->path() / name).string(); }
 
     std::unique_ptr<TempWorkingFolder> folder_;
-    Messages messages_;
+    ScriptedPrompts messages_;
     std::string animfolder_, title_;
     bool transparencyEnabled_ = false, columnsEnabled_ = true;
     tEffectPtr fx_;
@@ -127,7 +115,7 @@ TEST_F(ExportGuiTest, TransparentSheetHasItsLayoutAndSomeAlphaWithAndWithoutAnti
         c.aa = aa;
         Export(c, path);
         EXPECT_EQ(title_, "Export Options");
-        ASSERT_TRUE(messages_.messages.empty()) << messages_.messages[0];
+        ASSERT_TRUE(messages_.Shown().empty()) << messages_.Shown()[0];
         const Pixmap sheet = DecodeImageFile(path + ".png");
         ASSERT_FALSE(sheet.IsNull());
         EXPECT_EQ(sheet.Width(), kSheetW);
@@ -162,7 +150,7 @@ TEST_F(ExportGuiTest, SeamlessAntiAliasedGreyScaleIsGreyEverywhere) {
     c.border = 3;
     const std::string path = In("grey");
     Export(c, path);
-    ASSERT_TRUE(messages_.messages.empty()) << messages_.messages[0];
+    ASSERT_TRUE(messages_.Shown().empty()) << messages_.Shown()[0];
     const Pixmap sheet = DecodeImageFile(path + ".png");
     ASSERT_FALSE(sheet.IsNull());
     EXPECT_EQ(sheet.Width(), kSheetW);
@@ -184,15 +172,15 @@ TEST_F(ExportGuiTest, OpaqueGifAndAnUnwritablePath) {
     Choice c;
     c.save = 3;
     Export(c, gif, 0);
-    ASSERT_TRUE(messages_.messages.empty()) << messages_.messages[0];
+    ASSERT_TRUE(messages_.Shown().empty()) << messages_.Shown()[0];
     EXPECT_FALSE(transparencyEnabled_) << "a GIF is opaque";
     EXPECT_FALSE(columnsEnabled_);
     EXPECT_TRUE(std::filesystem::exists(gif));
 
     const std::string bad = In("missing/busy");
     Export(Choice{}, bad);
-    ASSERT_EQ(messages_.messages.size(), 1u);
-    EXPECT_EQ(messages_.messages[0], "Error|Couldn't save the animation to " + bad + ".png");
+    ASSERT_EQ(messages_.Shown().size(), 1u);
+    EXPECT_EQ(messages_.Shown()[0], "Error: Couldn't save the animation to " + bad + ".png");
     EXPECT_FALSE(std::filesystem::exists(bad + ".png"));
 }
 
@@ -217,7 +205,7 @@ TEST_F(ExportGuiTest, AnExampleEffectExportsAnOpaqueSheetWithParticlesInEveryFra
     c.transparency = false;
     const std::string path = In("explosion");
     Export(c, path);
-    ASSERT_TRUE(messages_.messages.empty()) << messages_.messages[0];
+    ASSERT_TRUE(messages_.Shown().empty()) << messages_.Shown()[0];
     const Pixmap sheet = DecodeImageFile(path + ".png");
     ASSERT_FALSE(sheet.IsNull());
     const ExportLayout layout = LayoutExport(SaveMode::SpriteSheet, kSide, kSide, kFrames, 0, false);
@@ -274,7 +262,7 @@ TEST_F(ExportGuiTest, AutoFitChangesTheZoomAndPositionFieldsOrSaysItCannot) {
     ASSERT_EQ(d.canvas->currentx, 300);
 
     Click(d.btn_autofit);
-    ASSERT_TRUE(messages_.messages.empty()) << messages_.messages[0];
+    ASSERT_TRUE(messages_.Shown().empty()) << messages_.Shown()[0];
     AnimViewerState& v = *d.canvas;
     EXPECT_NE(v.currentzoom, 0.5f);
     EXPECT_EQ(d.txt_zoom->GetValue().utf8_string(), ZoomText(v.currentzoom));
@@ -301,7 +289,7 @@ TEST_F(ExportGuiTest, AutoFitChangesTheZoomAndPositionFieldsOrSaysItCannot) {
     ghost->compile_all();
     d.Open(ghost);
     Click(d.btn_autofit);
-    EXPECT_EQ(messages_.messages, (std::vector<std::string>{std::string("|") + kAutofitFailed}));
+    EXPECT_EQ(messages_.Shown(), (std::vector<std::string>{std::string(": ") + kAutofitFailed}));
     EXPECT_EQ(v.currentzoom, 0.5f);
     EXPECT_EQ(d.txt_zoom->GetValue().utf8_string(), "50%");
 }
@@ -319,7 +307,7 @@ TEST_F(ExportGuiTest, AutoFitFitsTheExampleCampfireASuperEffect) {
     const float zoom = v.currentzoom;
 
     Click(d.btn_autofit);
-    ASSERT_TRUE(messages_.messages.empty()) << messages_.messages[0];
+    ASSERT_TRUE(messages_.Shown().empty()) << messages_.Shown()[0];
     EXPECT_NE(v.currentzoom, zoom);
     // Autofit fits the box of every frame.
     ExpectFitted(v, v.currentwidth, v.currentheight, 0, v.currentframes - 1);
@@ -372,10 +360,10 @@ TEST_F(ExportGuiTest, SeamlessPreviewTilesTheRenderedFramesFromTheTopLeftCorner)
     std::vector<std::string> shown;
     wxImage shot;
     int tiles = 0;
-    SetAnimModalShower([&](wxDialog& dialog) {
-        shown.push_back(dialog.GetTitle().utf8_string());
+    const auto work = [&](ModalForm& dialog) {
+        shown.push_back(dialog.FormTitle());
         auto* preview = dynamic_cast<SeamlessPreview*>(&dialog);
-        if (!preview) return int(dialog.GetTitle() == kPreviewOptionsTitle ? wxID_OK : wxID_CANCEL);
+        if (!preview) return dialog.FormTitle() == kPreviewOptionsTitle ? PromptAnswer::Ok : PromptAnswer::Cancel;
         EXPECT_EQ(d.canvas->renderedpreview, preview);
         SeamlessCanvas* c = preview->canvas;
         EXPECT_EQ(c->seamless, 1);
@@ -385,7 +373,7 @@ TEST_F(ExportGuiTest, SeamlessPreviewTilesTheRenderedFramesFromTheTopLeftCorner)
         preview->Raise();
         if (!WaitShown(c, 200, 200)) {
             ADD_FAILURE() << "the preview did not show";
-            return 1;
+            return PromptAnswer::Cancel;
         }
         c->timer.Stop();  // one known frame
         c->Refresh(false);
@@ -394,7 +382,7 @@ TEST_F(ExportGuiTest, SeamlessPreviewTilesTheRenderedFramesFromTheTopLeftCorner)
         // What a repaint draws, read back before the flip.
         if (!GLMax2D().SetGraphics(c)) {
             ADD_FAILURE() << "the preview's canvas takes no drawing";
-            return 1;
+            return PromptAnswer::Cancel;
         }
         SetCurrentRenderer(&GLMax2D());
         GLMax2D().SetVirtualResolution(float(c->cw), float(c->ch));
@@ -416,8 +404,9 @@ TEST_F(ExportGuiTest, SeamlessPreviewTilesTheRenderedFramesFromTheTopLeftCorner)
         preview->GetEventHandler()->ProcessEvent(close);
         EXPECT_EQ(preview->canvas, nullptr) << "closing drops the canvas";
         EXPECT_EQ(d.canvas->renderedpreview, nullptr);
-        return 1;
-    });
+        return PromptAnswer::Cancel;
+    };
+    messages_.dialogs = {work, work};
     Menu(d.canvas, AnimMenuId::PreviewSeamless);
     PumpEvents();
     EXPECT_EQ(shown, (std::vector<std::string>{kPreviewOptionsTitle, kSeamlessPreviewTitle}));
@@ -432,10 +421,10 @@ TEST_F(ExportGuiTest, SeamlessPreviewTilesTheRenderedFramesFromTheTopLeftCorner)
 
     // Cancelling the options opens no preview.
     shown.clear();
-    SetAnimModalShower([&](wxDialog& dialog) {
-        shown.push_back(dialog.GetTitle().utf8_string());
-        return int(wxID_CANCEL);
-    });
+    messages_.dialogs = {[&](ModalForm& dialog) {
+        shown.push_back(dialog.FormTitle());
+        return PromptAnswer::Cancel;
+    }};
     Menu(d.canvas, AnimMenuId::PreviewSeamless);
     EXPECT_EQ(shown, (std::vector<std::string>{kPreviewOptionsTitle}));
 }
@@ -446,9 +435,9 @@ TEST_F(ExportGuiTest, ExtraSettingsShowTheSettingsAndEachClickFlipsOne) {
     dialog_->session->settings.autofitcentered = &centred;
     bool autoscaleShown = false, centredShown = true;
     std::string title;
-    SetAnimModalShower([&](wxDialog& dialog) {
+    messages_.dialogs.push_back([&](ModalForm& dialog) {
         auto* s = dynamic_cast<ExtraSettings*>(&dialog);
-        if (!s) return int(wxID_CANCEL);
+        if (!s) return PromptAnswer::Cancel;
         title = s->GetTitle().utf8_string();
         autoscaleShown = s->chk_autoscale->GetValue();
         centredShown = s->chk_autofitcentered->GetValue();
@@ -463,7 +452,7 @@ TEST_F(ExportGuiTest, ExtraSettingsShowTheSettingsAndEachClickFlipsOne) {
         click(s->chk_autoscale);
         click(s->chk_autoscale);
         EXPECT_EQ(autoscale, 1) << "two clicks restore";
-        return 1;
+        return PromptAnswer::Cancel;
     });
     Menu(dialog_->canvas, AnimMenuId::ExtraSettings);
     EXPECT_EQ(title, "Extra Settings");

@@ -138,7 +138,7 @@ TEST_F(ExportJobTest, RecordedFramesAreDrawnInTilesLaidOutOnASheetAndWritten) {
         rec_.grabs.clear();
         ExportRun run(job, frames);
         EXPECT_EQ(run.Run(), nullptr);
-        ASSERT_TRUE(messages_.messages.empty()) << messages_.messages[0];
+        ASSERT_TRUE(messages_.Shown().empty()) << messages_.Shown()[0];
         EXPECT_EQ(run.SavedFolder(), folder_->path().string());
 
         // Frames 0, 2 and 4 (the first drawn three times) in tiles of the render size.
@@ -199,7 +199,7 @@ TEST_F(ExportJobTest, TheSameCellsGoToAVpaFileAndToAPreview) {
 
     const ExportJob vpa = Job(1, "shape", kFilterVPA);
     ExportRun(vpa, frames).Run();
-    ASSERT_TRUE(messages_.messages.empty()) << messages_.messages[0];
+    ASSERT_TRUE(messages_.Shown().empty()) << messages_.Shown()[0];
     const std::vector<uint8_t> bytes = Bytes(vpa.path + ".vpa");
     ASSERT_GT(bytes.size(), 16u);
     const int32_t header[3] = {300, 120, 3};  // frame width, height and count

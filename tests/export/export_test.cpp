@@ -399,8 +399,8 @@ public:
         files.pop_front();
         return a;
     }
-    std::unique_ptr<ExportProgress> ShowExportProgress(int maximum) override {
-        struct P : ExportProgress {
+    std::unique_ptr<ProgressBox> ShowExportProgress(int maximum) override {
+        struct P : ProgressBox {
             std::vector<int>& to;
             explicit P(std::vector<int>& t) : to(t) {}
             void Update(int value) override { to.push_back(value); }
@@ -516,7 +516,7 @@ TEST_F(ExportRunTest, SheetOfThirtyFramesIsLaidOutByTheSheetLayoutAndReadsBack) 
     EXPECT_EQ(viewer_.asked[0].title, "Save Animation as...");
     EXPECT_EQ(viewer_.asked[0].folder, "/start/here");
     EXPECT_EQ(viewer_.asked[0].filter, std::string(kAnimationFilter));
-    EXPECT_TRUE(messages_.messages.empty()) << messages_.messages[0];
+    EXPECT_TRUE(messages_.Shown().empty()) << messages_.Shown()[0];
     const Pixmap sheet = DecodeImageFile(path + ".png");
     ASSERT_FALSE(sheet.IsNull());
     EXPECT_EQ(sheet.Width(), 8 * 128);
@@ -526,7 +526,7 @@ TEST_F(ExportRunTest, SheetOfThirtyFramesIsLaidOutByTheSheetLayoutAndReadsBack) 
     EXPECT_EQ(At(sheet, 5 * 128 + 1, 3 * 128 + 1), (Rgba{127, 0, 0, 128}));
     EXPECT_EQ(At(sheet, 7 * 128 - 1, 4 * 128 - 1), (Rgba{0, 0, 0, 0}));
     EXPECT_EQ(animfolder_, folder_->path().string()) << "the next save starts where this one went";
-    EXPECT_EQ(std::count(messages_.busy.begin(), messages_.busy.end(), "Please wait, saving animation..."), 1);
+    EXPECT_EQ(messages_.BusyCount("Please wait, saving animation..."), 1u);
     // Progress up to the frame count; the first frame three times.
     EXPECT_EQ(viewer_.progressmax, 30);
     ASSERT_EQ(viewer_.progress.size(), 32u);
@@ -547,7 +547,7 @@ TEST_F(ExportRunTest, FramesSeparatelyAtStepFourAreNumberedAndGifHasAPagePerFram
     viewer_.recordanimation(1, 0);
     EXPECT_EQ(Files(), (std::vector<std::string>{"spark0000.png", "spark0001.png", "spark0002.png", "spark0003.png",
                                                  "spark0004.png", "spark0005.png", "spark0006.png", "spark0007.png"}));
-    EXPECT_TRUE(messages_.messages.empty());
+    EXPECT_TRUE(messages_.Shown().empty());
 
     Choose([](ExportOptionsForm& f) {
         f.save = 3;
@@ -587,7 +587,7 @@ TEST_F(ExportRunTest, GifPagesShowForTheEffectTimeTheyStandFor) {
         viewer_.recordanimation(1, 0);
         EXPECT_EQ(GifDelays(Bytes(gif)), c.delays);
     }
-    EXPECT_TRUE(messages_.messages.empty()) << messages_.messages[0];
+    EXPECT_TRUE(messages_.Shown().empty()) << messages_.Shown()[0];
 }
 
 TEST_F(ExportRunTest, EveryFileTypeIsWrittenAndReadsBack) {
@@ -640,7 +640,7 @@ TEST_F(ExportRunTest, EveryFileTypeIsWrittenAndReadsBack) {
             EXPECT_EQ(At(back, 1, 1).a, 255);
         }
     }
-    EXPECT_TRUE(messages_.messages.empty()) << messages_.messages[0];
+    EXPECT_TRUE(messages_.Shown().empty()) << messages_.Shown()[0];
 }
 
 TEST_F(ExportRunTest, StoredZeroStepAndColumnsExportAsOne) {
@@ -765,7 +765,7 @@ TEST_F(ExportRunTest, CancelAndRefusalsWriteNothingAndSayWhy) {
     EXPECT_EQ(viewer_.exportoptions.colour, 1);
     EXPECT_EQ(viewer_.exportoptions.getcolourOption(), "Grey Scale");
     EXPECT_TRUE(rec_.grabs.empty());
-    EXPECT_TRUE(messages_.messages.empty());
+    EXPECT_TRUE(messages_.Shown().empty());
 
     struct Case {
         int save, filter;
@@ -776,19 +776,19 @@ TEST_F(ExportRunTest, CancelAndRefusalsWriteNothingAndSayWhy) {
     const Case cases[] = {
         // Frames are not written as ".vpa" files.
         {2, kFilterVPA, In("frames.vpa"),
-         "Error|Couldn't save frames as " + In("frames0000.vpa") + ": frames are saved as .png, .jpg or .tga files"},
+         "Error: Couldn't save frames as " + In("frames0000.vpa") + ": frames are saved as .png, .jpg or .tga files"},
         // A folder that does not exist: the write fails and names the file.
-        {0, kFilterPNG, missing, "Error|Couldn't save the animation to " + missing + ".png"},
-        {2, kFilterTGA, missing, "Error|Couldn't save the animation to " + missing + "0000.tga"},
-        {3, 0, missing, "Error|Couldn't save the animation to " + missing + ".gif"},
+        {0, kFilterPNG, missing, "Error: Couldn't save the animation to " + missing + ".png"},
+        {2, kFilterTGA, missing, "Error: Couldn't save the animation to " + missing + "0000.tga"},
+        {3, 0, missing, "Error: Couldn't save the animation to " + missing + ".gif"},
     };
     for (const Case& c : cases) {
-        messages_.messages.clear();
+        messages_.asked.clear();
         Choose([&](ExportOptionsForm& f) { f.save = c.save; });
         viewer_.files.push_back({true, c.path, c.filter});
         viewer_.recordanimation(1, 0);
-        ASSERT_EQ(messages_.messages.size(), 1u) << c.path;
-        EXPECT_EQ(messages_.messages[0], c.message);
+        ASSERT_EQ(messages_.Shown().size(), 1u) << c.path;
+        EXPECT_EQ(messages_.Shown()[0], c.message);
         EXPECT_EQ(viewer_.rendering, 0);
     }
     EXPECT_TRUE(Files().empty()) << Files()[0];
@@ -797,12 +797,12 @@ TEST_F(ExportRunTest, CancelAndRefusalsWriteNothingAndSayWhy) {
     // Too large: refused before anything is rendered or allocated.
     Open(8, 8192, 8192);
     rec_.grabs.clear();
-    messages_.messages.clear();
+    messages_.asked.clear();
     Choose([](ExportOptionsForm& f) { f.save = 1; });
     Answer("huge", kFilterPNG);
     viewer_.recordanimation(1, 0);
-    ASSERT_EQ(messages_.messages.size(), 1u);
-    EXPECT_EQ(messages_.messages[0], "Error|The animation is too large to export: 65536 x 8192 pixels");
+    ASSERT_EQ(messages_.Shown().size(), 1u);
+    EXPECT_EQ(messages_.Shown()[0], "Error: The animation is too large to export: 65536 x 8192 pixels");
     EXPECT_TRUE(rec_.grabs.empty());
 }
 
@@ -821,9 +821,9 @@ TEST_F(ExportRunTest, ChosenOptionsSurviveTheSeamlessPreRenderOfAnAntiAliasedExp
         f.transparency = false;
     });
     Answer("seam", kFilterPNG);
-    const size_t prerenders = std::count(messages_.busy.begin(), messages_.busy.end(), kPreRenderBusy);
+    const size_t prerenders = messages_.BusyCount(kPreRenderBusy);
     viewer_.recordanimation(1, 0);
-    EXPECT_EQ(std::count(messages_.busy.begin(), messages_.busy.end(), kPreRenderBusy), prerenders + 2)
+    EXPECT_EQ(messages_.BusyCount(kPreRenderBusy), prerenders + 2)
         << "at twice the size, then at the normal size again";
     EXPECT_TRUE(viewer_.exportoptions.aa);
     EXPECT_EQ(viewer_.exportoptions.colour, 1);
@@ -851,7 +851,7 @@ TEST_F(ExportRunTest, FramesTypedWithoutUpdateDoNotReachAnExportUnderWay) {
     });
     const std::string gif = Answer("typed.gif", 0);
     viewer_.recordanimation(1, 0);
-    EXPECT_TRUE(messages_.messages.empty()) << messages_.messages[0];
+    EXPECT_TRUE(messages_.Shown().empty()) << messages_.Shown()[0];
     EXPECT_EQ(GifPages(Bytes(gif)), 4);
     EXPECT_EQ(viewer_.progress.back(), 4);
     EXPECT_EQ(viewer_.currentframes, 6) << "the pre-render after the export takes the new count";

@@ -113,8 +113,8 @@ TEST_F(RecordingTest, LoopingCarriesLiveParticlesIntoTheFirstFramesAndEnds) {
     // before 50 rounds of the recording.
     EXPECT_LT(pm().CURRENT_TIME, Clock(10 * 50));
     EXPECT_NE(Recording(pm(), 5, 5), later);
-    EXPECT_EQ(messages_.busy, (std::vector<std::string>{kPreRenderBusy, kPreRenderBusy, kLoopBusy}));
-    EXPECT_EQ(messages_.open, 0);
+    EXPECT_EQ(messages_.Busy(), (std::vector<std::string>{kPreRenderBusy, kPreRenderBusy, kLoopBusy}));
+    EXPECT_EQ(messages_.busyOpen, 0);
 
     // Particles that never die: the pass stops after 50 rounds of 4 frames.
     tEffectPtr forever = animfix::BusyEffect(60, 20000);

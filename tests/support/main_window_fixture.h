@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/prompts.h"
 #include "document/library_tree.h"
 #include "support/fake_clock.h"
+#include "support/scripted_prompts.h"
 #include "support/session_rig.h"
 #include "support/temp_folder.h"
 
