@@ -5,6 +5,8 @@
 #include <wx/statusbr.h>
 #include <wx/treectrl.h>
 
+#include <algorithm>
+
 #include "app/effect_preview.h"
 #include "app/event_table.h"
 #include "app/menu_tables.h"
@@ -101,7 +103,7 @@ void MainWindow::loadsettings() {
     const StartupWindow& w = s.window;
     if (w.setSize) SetSize(w.width, w.height);
     if (w.setPosition) Move(w.x, w.y);
-    if (w.maximize) Maximize(true);
+    if (w.maximize) maximizeAtOwnSize();
     if (w.centre) Centre(wxBOTH);
     if (w.minWidth > 0) SetMinSize(wxSize(w.minWidth, w.minHeight));
     // The item shows the setting in force, also when it is the default.
@@ -159,6 +161,31 @@ void MainWindow::loadsettings() {
 
     propertygraph->ApplyZoomSetting(s.graphZoom);
     EffectsLibAttributesList->popmenu_hideunusedattributes->Check(s.hideUnusedAttributes);
+}
+
+void MainWindow::maximizeAtOwnSize() {
+    maximizeat_ = GetSize();
+    Bind(wxEVT_SHOW, &MainWindow::onShowToMaximize, this);
+}
+
+void MainWindow::onShowToMaximize(wxShowEvent& event) {
+    event.Skip();
+    if (!event.IsShown()) return;
+    Unbind(wxEVT_SHOW, &MainWindow::onShowToMaximize, this);
+    if (!maximizeIfAtOwnSize()) Bind(wxEVT_SIZE, &MainWindow::onSizeToMaximize, this);
+}
+
+void MainWindow::onSizeToMaximize(wxSizeEvent& event) {
+    event.Skip();
+    if (maximizeIfAtOwnSize()) Unbind(wxEVT_SIZE, &MainWindow::onSizeToMaximize, this);
+}
+
+bool MainWindow::maximizeIfAtOwnSize() {
+    // The minimum size may have been set after the maximise was asked for.
+    const wxSize size = GetSize(), least = GetMinSize();
+    if (size.x < std::max(maximizeat_.x, least.x) || size.y < std::max(maximizeat_.y, least.y)) return false;
+    Maximize(true);
+    return true;
 }
 
 void MainWindow::savesettings() {

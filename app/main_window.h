@@ -577,4 +577,15 @@ private:
     void buildNotebook();
     void buildToolbar();
     void onShortcutKey(wxKeyEvent& event);
+
+    // A window manager maps the frame first at a passing size with no room
+    // for its client area and gives it its own size afterwards: maximised
+    // before that, the frame came back from maximised at the passing size.
+    // So the maximise waits until the frame is shown (the toolkit says so
+    // once it is mapped) and has its own size.
+    void maximizeAtOwnSize();
+    void onShowToMaximize(wxShowEvent& event);
+    void onSizeToMaximize(wxSizeEvent& event);
+    bool maximizeIfAtOwnSize();
+    wxSize maximizeat_;  // the frame's own size, while the maximise waits
 };
