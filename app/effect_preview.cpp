@@ -272,7 +272,12 @@ void EffectPreview::Tick() {
 void EffectPreview::onstatustick(wxTimerEvent&) {
     if (!effect) return;
     auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxFrame);
-    if (!frame || !frame->GetStatusBar()) return;
+    wxStatusBar* bar = frame ? frame->GetStatusBar() : nullptr;
+    // A frame passing through a tiny size (a window manager's first show)
+    // leaves the field no room, and the toolkit would be asked to redraw it
+    // at a negative size; the next tick writes the text.
+    wxRect field;
+    if (!bar || !bar->GetFieldRect(1, field) || field.IsEmpty()) return;
     std::string text = PreviewStatusText(pm->GetParticlesInUse(), pm->GetParticlesUnUsed(), currentfps,
                                          RedrawInterval(), settings ? settings->autoplay : 0);
     frame->SetStatusText(wxString::FromUTF8(text), 1);

@@ -29,6 +29,7 @@
 #include "support/glib_log.h"
 #include "support/main_window_fixture.h"
 #include "support/private_display.h"
+#include "support/stderr_capture.h"
 #include "support/wx_test.h"
 
 namespace {
@@ -78,15 +79,30 @@ TEST_F(GLibLogGuiTest, TheEditorsWindowsWriteNoWarningOrCritical) {
     for (size_t page = 0; page < win->propertiesNotebook->GetPageCount(); ++page) {
         win->propertiesNotebook->SetSelection(page);
         for (const wxSize size : {wxSize(1100, 800), wxSize(4, 26), wxSize(1000, 600), wxGetDisplaySize()}) {
+            win->SetStatusText("", 1);  // the tick below has a new text to write
             win->SetSize(size);
             win->Update();
             PumpEvents(3);
-            ExpectQuiet("the main window at " + std::to_string(size.x) + " x " + std::to_string(size.y) + ", page " +
-                        win->propertiesNotebook->GetPageText(page).utf8_string());
+            const std::string what = "the main window at " + std::to_string(size.x) + " x " + std::to_string(size.y) +
+                                     ", page " + win->propertiesNotebook->GetPageText(page).utf8_string();
+            ExpectQuiet(what);
+            // The preview's status line written at this size: a field with no
+            // room must not reach the drawing library as a negative rectangle.
+            const std::string written = StderrOf([&] {
+                wxTimerEvent tick(win->PreviewPane->statustimer);
+                win->PreviewPane->ProcessWindowEvent(tick);
+            });
+            EXPECT_EQ(written.find("Invalid rectangle"), std::string::npos) << what << ": " << written;
         }
     }
     win->SetSize(1100, 800);
     PumpEvents(3);
+    // Once the status bar has room again, the next tick writes the line.
+    ASSERT_TRUE(WaitShown(win->GetStatusBar(), 100, 10));
+    win->SetStatusText("", 1);
+    wxTimerEvent tick(win->PreviewPane->statustimer);
+    win->PreviewPane->ProcessWindowEvent(tick);
+    EXPECT_NE(win->GetStatusBar()->GetStatusText(1), "");
 
     ShowDialog(new ExportOptions(win, 1), "Export Options");
     ShowDialog(new ExportOptions(win, 0), "Preview Seamless");
