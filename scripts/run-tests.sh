@@ -19,7 +19,11 @@ export NO_AT_BRIDGE=1
 
 build_tests() {
   # The benchmarks are built once, in Release, as the README builds them.
-  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVE_SANITIZE=ON -DVE_BUILD_BENCH=OFF
+  # -O1 with line tables only: the heavy test files compile in about half the
+  # time of -O2 -g, and the sanitizers' reports still name file and line.
+  local flags="-O1 -g1 -DNDEBUG"
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVE_SANITIZE=ON -DVE_BUILD_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags"
   cmake --build "$build" -j"$jobs"
 }
 
