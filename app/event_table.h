@@ -1,8 +1,10 @@
 #pragma once
 // Every event connection of the main window as data: the source id, the kind
-// of event and the MainWindow handler. doConnectors walks the table in order.
-// The rows are the window's own (app/main_window_events.cpp); the kinds of
-// event and their binding are gui/event_rows.h.
+// of event and the MainWindow handler or command. doConnectors walks the
+// table in order. The controls' rows are the window's own
+// (app/main_window_events.cpp), the menu and tool commands come from the
+// command rows (app/menu_tables.h); the kinds of event and their binding are
+// gui/event_rows.h.
 #include <functional>
 #include <span>
 #include <string_view>
@@ -84,8 +86,9 @@ using EventCall = void (*)(MainWindow& window, wxEvent& event);
 struct EventRow {
     int id;                   // kAnyId: any source
     EventKind kind;
-    std::string_view handler;  // MainWindow method
+    std::string_view handler;  // MainWindow method, or the command's name
     EventCall call;
+    void (*command)(MainWindow& window) = nullptr;  // a menu or tool command: runs instead of call
 };
 
 // In connection order.

@@ -110,15 +110,15 @@ void MainWindow::loadsettings() {
     file_menu_exampleeffects->Check(s.exampleLibraryStartup);
 
     if (!s.fromFile) {
-        file_menu_importgreyscale->Check(true);
+        CheckMenuItem(CmdId::ImportGreyscale, true);
         autoplaytimer->Start(s.autoplay, wxTIMER_CONTINUOUS);
         return;
     }
 
     veParticleManager& pm = *PreviewPane->pm;
     pm.SetUpdateMode(s.updateMode);
-    preview_menu_precise->Check(s.updateMode == UpdateMode::Interpolated);
-    preview_menu_fast->Check(s.updateMode == UpdateMode::Compiled);
+    CheckMenuItem(CmdId::Precise, s.updateMode == UpdateMode::Interpolated);
+    CheckMenuItem(CmdId::Fast, s.updateMode == UpdateMode::Compiled);
 
     pm.SetOrigin_Z(s.originZoom);
     uncheckzooms();
@@ -146,17 +146,17 @@ void MainWindow::loadsettings() {
         CheckMenuItem(kBackgroundIds[size_t(s.backgroundItem)], true);
     }
 
-    edit_menu_hideemitters->Check(s.hideEmitters);
-    edit_menu_popup_hideemitters->Check(s.hideEmitters);
+    CheckMenuItem(CmdId::HideEmitters, s.hideEmitters);
+    edit_menu_popup->Check(CmdId::HideEmittersPopup, s.hideEmitters);
     hideemittersstatus = s.hideEmitters ? 1 : 0;
 
-    file_menu_importgreyscale->Check(s.importOption == ImportOption::Greyscale);
-    file_menu_importfullcolour->Check(s.importOption == ImportOption::FullColour);
+    CheckMenuItem(CmdId::ImportGreyscale, s.importOption == ImportOption::Greyscale);
+    CheckMenuItem(CmdId::ImportFullColour, s.importOption == ImportOption::FullColour);
 
     UpdateRecentMenu();
 
-    preview_menu_hidestatus->Check(s.hideStatus);
-    preview_menu_sync->Check(s.syncRefreshRate);
+    CheckMenuItem(CmdId::HideStats, s.hideStatus);
+    CheckMenuItem(CmdId::SyncRefreshRate, s.syncRefreshRate);
     if (s.hideStatus) PreviewPane->statustimer.Stop();
 
     propertygraph->ApplyZoomSetting(s.graphZoom);
@@ -199,7 +199,7 @@ void MainWindow::savesettings() {
     state.maximized = IsMaximized();
     state.originZoom = PreviewPane->pm->GetOrigin_Z();
     state.graphZoom = propertygraph->zoom;
-    state.hideEmittersChecked = edit_menu_hideemitters->IsChecked();
+    state.hideEmittersChecked = MenuItemChecked(CmdId::HideEmitters);
     state.usechecker = PreviewPane->usechecker != 0;
     state.usepicture = PreviewPane->UsePicture != 0;
     state.clsblue = PreviewPane->clsblue;
@@ -243,7 +243,7 @@ void MainWindow::onClose(wxCloseEvent& event) {
     ExitProcess(0);
 }
 
-void MainWindow::OnQuit(wxCommandEvent&) { ShutDown(); }
+void MainWindow::OnQuit() { ShutDown(); }
 
 void MainWindow::ShutDown() {
     if (ended_ || !AskSaveBeforeShutDown(files)) return;

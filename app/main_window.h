@@ -184,7 +184,9 @@ public:
     wxStaticText* ep_loop_lbl = nullptr;
     wxTextCtrl* ep_loop = nullptr;
 
-    // --- menus -------------------------------------------------------------
+    // --- menus, built from the command rows (app/menu_tables.h) -------------
+    // The items named here are the ones the commands reach by name; every
+    // other item is found by its command id.
     wxMenuBar* appmenu = nullptr;
     wxMenu* file_menu = nullptr;
     wxMenu* edit_menu = nullptr;
@@ -193,50 +195,12 @@ public:
 
     wxMenuItem* edit_menu_undo = nullptr;
     wxMenuItem* edit_menu_redo = nullptr;
-    wxMenuItem* edit_menu_cut = nullptr;
-    wxMenuItem* edit_menu_copy = nullptr;
-    wxMenuItem* edit_menu_paste = nullptr;
-    wxMenuItem* edit_menu_clone = nullptr;
     wxMenuItem* edit_menu_rename = nullptr;
-    wxMenuItem* edit_menu_moveup = nullptr;
-    wxMenuItem* edit_menu_movedown = nullptr;
-    wxMenuItem* edit_menu_addeffect = nullptr;
-    wxMenuItem* edit_menu_addsupereffect = nullptr;
     wxMenuItem* edit_menu_addparticle = nullptr;
-    wxMenuItem* edit_menu_addfolder = nullptr;
-    wxMenuItem* edit_menu_delete = nullptr;
-    wxMenuItem* edit_menu_hideemitters = nullptr;
-    wxMenuItem* edit_menu_animation = nullptr;
     int& hideemittersstatus = session.hideemittersstatus;
-
     wxMenu* edit_menu_popup = nullptr;  // the library tree's pop-up
-    wxMenuItem* edit_menu_popup_cut = nullptr;
-    wxMenuItem* edit_menu_popup_copy = nullptr;
-    wxMenuItem* edit_menu_popup_paste = nullptr;
-    wxMenuItem* edit_menu_popup_clone = nullptr;
-    wxMenuItem* edit_menu_popup_rename = nullptr;
-    wxMenuItem* edit_menu_popup_moveup = nullptr;
-    wxMenuItem* edit_menu_popup_movedown = nullptr;
-    wxMenuItem* edit_menu_popup_addeffect = nullptr;
-    wxMenuItem* edit_menu_popup_addsupereffect = nullptr;
-    wxMenuItem* edit_menu_popup_addparticle = nullptr;
-    wxMenuItem* edit_menu_popup_addfolder = nullptr;
-    wxMenuItem* edit_menu_popup_delete = nullptr;
-    wxMenuItem* edit_menu_popup_hideemitters = nullptr;
-    wxMenuItem* edit_menu_popup_animation = nullptr;
 
-    wxMenuItem* file_menu_new = nullptr;
-    wxMenuItem* file_menu_open = nullptr;
-    wxMenuItem* file_menu_import = nullptr;
-    wxMenuItem* file_menu_save = nullptr;
-    wxMenuItem* file_menu_saveas = nullptr;
-    wxMenuItem* file_menu_export = nullptr;
     wxMenuItem* file_menu_exampleeffects = nullptr;
-    wxMenuItem* file_menu_importgreyscale = nullptr;
-    wxMenuItem* file_menu_importfullcolour = nullptr;
-    wxMenuItem* file_menu_importanimation = nullptr;
-    wxMenuItem* file_menu_importshape = nullptr;
-    wxMenuItem* file_menu_exit = nullptr;
     wxMenu* file_menu_importoptions = nullptr;
     wxMenu* file_menu_recent = nullptr;
     wxMenuItem* file_menu_recent1 = nullptr;  // made by UpdateRecentMenu
@@ -252,38 +216,7 @@ public:
     wxMenu* preview_menu_ups = nullptr;
     wxMenu* preview_menu_autoplay = nullptr;
     wxMenu* preview_menu_updatemode = nullptr;
-    wxMenuItem* preview_menu_bgblack = nullptr;
-    wxMenuItem* preview_menu_bg25grey = nullptr;
-    wxMenuItem* preview_menu_bg50grey = nullptr;
-    wxMenuItem* preview_menu_bg75grey = nullptr;
-    wxMenuItem* preview_menu_bgwhite = nullptr;
-    wxMenuItem* preview_menu_bgcheckered = nullptr;
-    wxMenuItem* preview_menu_bgpicture = nullptr;
-    wxMenuItem* preview_menu_loadpicture = nullptr;
-    wxMenuItem* preview_menu_zoom25 = nullptr;
-    wxMenuItem* preview_menu_zoom50 = nullptr;
-    wxMenuItem* preview_menu_zoom75 = nullptr;
-    wxMenuItem* preview_menu_zoom100 = nullptr;
-    wxMenuItem* preview_menu_zoom150 = nullptr;
-    wxMenuItem* preview_menu_zoom200 = nullptr;
-    wxMenuItem* preview_menu_zoom300 = nullptr;
-    wxMenuItem* preview_menu_zoom500 = nullptr;
-    wxMenuItem* preview_menu_ups30 = nullptr;
-    wxMenuItem* preview_menu_ups60 = nullptr;
-    wxMenuItem* preview_menu_ups120 = nullptr;
-    wxMenuItem* preview_menu_ups200 = nullptr;
-    wxMenuItem* preview_menu_autoplay1s = nullptr;
-    wxMenuItem* preview_menu_autoplay2s = nullptr;
-    wxMenuItem* preview_menu_autoplay5s = nullptr;
-    wxMenuItem* preview_menu_autoplay10s = nullptr;
-    wxMenuItem* preview_menu_autoplaydisabled = nullptr;
     wxMenuItem* preview_menu_createicon = nullptr;
-    wxMenuItem* preview_menu_pause = nullptr;
-    wxMenuItem* preview_menu_tween = nullptr;
-    wxMenuItem* preview_menu_hidestatus = nullptr;
-    wxMenuItem* preview_menu_precise = nullptr;
-    wxMenuItem* preview_menu_fast = nullptr;
-    wxMenuItem* preview_menu_sync = nullptr;
 
     wxMenu* history_menu = nullptr;  // the History list's pop-up
     wxMenuItem* history_menu_clear = nullptr;
@@ -355,79 +288,21 @@ public:
     virtual void loadrecent(const std::string& path);
     void SetTitleName() override;
     void UpdateRecentMenu() override;
-    void OnQuit(wxCommandEvent& event);
-    void OnNew(wxCommandEvent& event);
-    void OnOpen(wxCommandEvent& event);
-    void onRecent1(wxCommandEvent& event);
-    void onRecent2(wxCommandEvent& event);
-    void onRecent3(wxCommandEvent& event);
-    void onRecent4(wxCommandEvent& event);
-    void OnImport(wxCommandEvent& event);
-    void onSave(wxCommandEvent& event);
-    void onSaveas(wxCommandEvent& event);
-    void onExport(wxCommandEvent& event);
-    void onImportGreyscale(wxCommandEvent& event);
-    void onImportFullColour(wxCommandEvent& event);
-    void OnImportShape(wxCommandEvent& event);
-    void OnImportAnimation(wxCommandEvent& event);
-    void onExampleLibrary(wxCommandEvent& event);
 
-    // --- edit commands -------------------------------------------------------
-    void onDeleteEffect(wxCommandEvent& event);
-    void onAddEffect(wxCommandEvent& event);
-    void onAddSuperEffect(wxCommandEvent& event);
-    void onAddParticle(wxCommandEvent& event);
-    void onAddFolder(wxCommandEvent& event);
-    void onUndo(wxCommandEvent& event);
-    void onRedo(wxCommandEvent& event);
-    void onCut(wxCommandEvent& event);
-    void onCopy(wxCommandEvent& event);
-    void onPaste(wxCommandEvent& event);
-    void onClone(wxCommandEvent& event);
-    void onRename(wxCommandEvent& event);
-    void onMoveUp(wxCommandEvent& event);
-    void onMoveDown(wxCommandEvent& event);
-    void onHideEmitters(wxCommandEvent& event);
-    void onAnimationControls(wxCommandEvent& event);
-    void onAbout(wxCommandEvent& event);
-    void onHelp(wxCommandEvent& event);
+    // --- the window's own commands (the command rows run them) ----------------
+    void OnQuit();
+    void onImportGreyscale();
+    void onImportFullColour();
+    void OnImportShape();
+    void OnImportAnimation();
+    void onHideEmitters();
+    void onAnimationControls();
+    void onAbout();
+    void onHelp();
+
     void onTabClicked(wxAuiNotebookEvent& event);
-    void onClearHistory(wxCommandEvent& event);
-    void onHistoryNewEffect(wxCommandEvent& event);
 
     // --- Preview menu --------------------------------------------------------
-    void onBlack(wxCommandEvent& event);
-    void on25Grey(wxCommandEvent& event);
-    void on50Grey(wxCommandEvent& event);
-    void on75Grey(wxCommandEvent& event);
-    void onWhite(wxCommandEvent& event);
-    void onCheckered(wxCommandEvent& event);
-    void onUsePicture(wxCommandEvent& event);
-    void onLoadPicture(wxCommandEvent& event);
-    void onCreateIcon(wxCommandEvent& event);
-    void onPause(wxCommandEvent& event);
-    void onTween(wxCommandEvent& event);
-    void onHideStatus(wxCommandEvent& event);
-    void OnSyncRefreshRate(wxCommandEvent& event);
-    void on25Zoom(wxCommandEvent& event);
-    void on50Zoom(wxCommandEvent& event);
-    void on75Zoom(wxCommandEvent& event);
-    void on100Zoom(wxCommandEvent& event);
-    void on150Zoom(wxCommandEvent& event);
-    void on200Zoom(wxCommandEvent& event);
-    void on300Zoom(wxCommandEvent& event);
-    void on500Zoom(wxCommandEvent& event);
-    void on30UPS(wxCommandEvent& event);
-    void on60UPS(wxCommandEvent& event);
-    void on120UPS(wxCommandEvent& event);
-    void on200UPS(wxCommandEvent& event);
-    void onAutoplay1s(wxCommandEvent& event);
-    void onAutoplay2s(wxCommandEvent& event);
-    void onAutoplay5s(wxCommandEvent& event);
-    void onAutoplay10s(wxCommandEvent& event);
-    void onAutoplayDisabled(wxCommandEvent& event);
-    void onCompiledMode(wxCommandEvent& event);
-    void onInterpolatedMode(wxCommandEvent& event);
     // Clear the check marks of one group of the Preview menu.
     virtual void uncheckzooms();
     virtual void uncheckbackgrounds();

@@ -11,7 +11,7 @@
 #include "export/anim_dialog.h"
 #include "platform/gl_renderer.h"
 
-void MainWindow::onAnimationControls(wxCommandEvent&) {
+void MainWindow::onAnimationControls() {
     if (!ef) return;
     const tEffectPtr effect = ef;
     EffectPreview& preview = *PreviewPane;

@@ -8,7 +8,6 @@
 #include <wx/treectrl.h>
 
 #include <iterator>
-#include <utility>
 
 #include "app/effect_preview.h"
 #include "app/event_table.h"
@@ -52,89 +51,15 @@ void MainWindow::buildMenus() {
     preview_menu_autoplay = SubMenu(preview_menu, "Autoplay Effect");
     preview_menu_updatemode = SubMenu(preview_menu, "Update Mode");
 
-    const std::pair<wxMenuItem* MainWindow::*, int> barItems[] = {
-        {&MainWindow::file_menu_new, CmdId::New},
-        {&MainWindow::file_menu_open, CmdId::Open},
-        {&MainWindow::file_menu_import, CmdId::Import},
-        {&MainWindow::file_menu_save, CmdId::Save},
-        {&MainWindow::file_menu_saveas, CmdId::SaveAs},
-        {&MainWindow::file_menu_export, CmdId::Export},
-        {&MainWindow::file_menu_exampleeffects, CmdId::ExampleLibrary},
-        {&MainWindow::file_menu_importgreyscale, CmdId::ImportGreyscale},
-        {&MainWindow::file_menu_importfullcolour, CmdId::ImportFullColour},
-        {&MainWindow::file_menu_importanimation, CmdId::ImportAnimation},
-        {&MainWindow::file_menu_importshape, CmdId::ImportShape},
-        {&MainWindow::file_menu_exit, CmdId::Exit},
-        {&MainWindow::edit_menu_undo, CmdId::Undo},
-        {&MainWindow::edit_menu_redo, CmdId::Redo},
-        {&MainWindow::edit_menu_cut, CmdId::Cut},
-        {&MainWindow::edit_menu_copy, CmdId::Copy},
-        {&MainWindow::edit_menu_paste, CmdId::Paste},
-        {&MainWindow::edit_menu_clone, CmdId::Clone},
-        {&MainWindow::edit_menu_rename, CmdId::Rename},
-        {&MainWindow::edit_menu_moveup, CmdId::MoveUp},
-        {&MainWindow::edit_menu_movedown, CmdId::MoveDown},
-        {&MainWindow::edit_menu_addeffect, CmdId::AddEffect},
-        {&MainWindow::edit_menu_addsupereffect, CmdId::AddSuperEffect},
-        {&MainWindow::edit_menu_addparticle, CmdId::AddEmitter},
-        {&MainWindow::edit_menu_addfolder, CmdId::AddFolder},
-        {&MainWindow::edit_menu_delete, CmdId::Delete},
-        {&MainWindow::edit_menu_hideemitters, CmdId::HideEmitters},
-        {&MainWindow::edit_menu_animation, CmdId::AnimationProperties},
-        {&MainWindow::help_menu_help, CmdId::Help},
-        {&MainWindow::help_menu_about, CmdId::About},
-        {&MainWindow::preview_menu_bgblack, CmdId::BgBlack},
-        {&MainWindow::preview_menu_bg25grey, CmdId::Bg25Grey},
-        {&MainWindow::preview_menu_bg50grey, CmdId::Bg50Grey},
-        {&MainWindow::preview_menu_bg75grey, CmdId::Bg75Grey},
-        {&MainWindow::preview_menu_bgwhite, CmdId::BgWhite},
-        {&MainWindow::preview_menu_bgcheckered, CmdId::BgCheckered},
-        {&MainWindow::preview_menu_bgpicture, CmdId::BgUsePicture},
-        {&MainWindow::preview_menu_loadpicture, CmdId::LoadPicture},
-        {&MainWindow::preview_menu_zoom25, CmdId::Zoom25},
-        {&MainWindow::preview_menu_zoom50, CmdId::Zoom50},
-        {&MainWindow::preview_menu_zoom75, CmdId::Zoom75},
-        {&MainWindow::preview_menu_zoom100, CmdId::Zoom100},
-        {&MainWindow::preview_menu_zoom150, CmdId::Zoom150},
-        {&MainWindow::preview_menu_zoom200, CmdId::Zoom200},
-        {&MainWindow::preview_menu_zoom300, CmdId::Zoom300},
-        {&MainWindow::preview_menu_zoom500, CmdId::Zoom500},
-        {&MainWindow::preview_menu_ups30, CmdId::Ups30},
-        {&MainWindow::preview_menu_ups60, CmdId::Ups60},
-        {&MainWindow::preview_menu_ups120, CmdId::Ups120},
-        {&MainWindow::preview_menu_ups200, CmdId::Ups200},
-        {&MainWindow::preview_menu_autoplay1s, CmdId::Autoplay1s},
-        {&MainWindow::preview_menu_autoplay2s, CmdId::Autoplay2s},
-        {&MainWindow::preview_menu_autoplay5s, CmdId::Autoplay5s},
-        {&MainWindow::preview_menu_autoplay10s, CmdId::Autoplay10s},
-        {&MainWindow::preview_menu_autoplaydisabled, CmdId::AutoplayDisabled},
-        {&MainWindow::preview_menu_createicon, CmdId::CreateIcon},
-        {&MainWindow::preview_menu_pause, CmdId::Pause},
-        {&MainWindow::preview_menu_tween, CmdId::Tween},
-        {&MainWindow::preview_menu_hidestatus, CmdId::HideStats},
-        {&MainWindow::preview_menu_precise, CmdId::Precise},
-        {&MainWindow::preview_menu_fast, CmdId::Fast},
-        {&MainWindow::preview_menu_sync, CmdId::SyncRefreshRate},
-    };
-    for (const auto& [field, id] : barItems) this->*field = appmenu->FindItem(id);
-
-    const std::pair<wxMenuItem* MainWindow::*, int> popupItems[] = {
-        {&MainWindow::edit_menu_popup_cut, CmdId::Cut},
-        {&MainWindow::edit_menu_popup_copy, CmdId::Copy},
-        {&MainWindow::edit_menu_popup_paste, CmdId::Paste},
-        {&MainWindow::edit_menu_popup_clone, CmdId::Clone},
-        {&MainWindow::edit_menu_popup_rename, CmdId::Rename},
-        {&MainWindow::edit_menu_popup_moveup, CmdId::MoveUp},
-        {&MainWindow::edit_menu_popup_movedown, CmdId::MoveDown},
-        {&MainWindow::edit_menu_popup_addeffect, CmdId::AddEffect},
-        {&MainWindow::edit_menu_popup_addsupereffect, CmdId::AddSuperEffect},
-        {&MainWindow::edit_menu_popup_addparticle, CmdId::AddEmitter},
-        {&MainWindow::edit_menu_popup_addfolder, CmdId::AddFolder},
-        {&MainWindow::edit_menu_popup_delete, CmdId::Delete},
-        {&MainWindow::edit_menu_popup_hideemitters, CmdId::HideEmittersPopup},
-        {&MainWindow::edit_menu_popup_animation, CmdId::AnimationProperties},
-    };
-    for (const auto& [field, id] : popupItems) this->*field = edit_menu_popup->FindItem(id);
+    // The items the window names; every other item is found by its id.
+    edit_menu_undo = appmenu->FindItem(CmdId::Undo);
+    edit_menu_redo = appmenu->FindItem(CmdId::Redo);
+    edit_menu_rename = appmenu->FindItem(CmdId::Rename);
+    edit_menu_addparticle = appmenu->FindItem(CmdId::AddEmitter);
+    file_menu_exampleeffects = appmenu->FindItem(CmdId::ExampleLibrary);
+    help_menu_help = appmenu->FindItem(CmdId::Help);
+    help_menu_about = appmenu->FindItem(CmdId::About);
+    preview_menu_createicon = appmenu->FindItem(CmdId::CreateIcon);
 
     preview_menu_createicon->Enable(false);
 

@@ -4,6 +4,9 @@
 #include <wx/spinctrl.h>
 #include <wx/treectrl.h>
 
+#include <iterator>
+#include <vector>
+
 #include "app/main_window.h"
 #include "app/menu_tables.h"
 
@@ -11,81 +14,13 @@ namespace {
 
 #define ROW(id, kind, method) EventRow{id, EventKind::kind, #method, &EventMethod<&MainWindow::method>::Call}
 
-const EventRow kRows[] = {
+const EventRow kWindowRows[] = {
     ROW(kAnyId, CloseWindow, onClose),
     ROW(kAnyId, Iconize, onIconize),
-    ROW(CmdId::New, Menu, OnNew),
-    ROW(CmdId::Exit, Menu, OnQuit),
-    ROW(CmdId::Open, Menu, OnOpen),
-    ROW(CmdId::Recent1, Menu, onRecent1),
-    ROW(CmdId::Recent2, Menu, onRecent2),
-    ROW(CmdId::Recent3, Menu, onRecent3),
-    ROW(CmdId::Recent4, Menu, onRecent4),
-    ROW(CmdId::Import, Menu, OnImport),
-    ROW(CmdId::Save, Menu, onSave),
-    ROW(CmdId::SaveAs, Menu, onSaveas),
-    ROW(CmdId::Export, Menu, onExport),
-    ROW(CmdId::ExampleLibrary, Menu, onExampleLibrary),
-    ROW(CmdId::ImportGreyscale, Menu, onImportGreyscale),
-    ROW(CmdId::ImportFullColour, Menu, onImportFullColour),
-    ROW(CmdId::ImportShape, Menu, OnImportShape),
-    ROW(CmdId::ImportAnimation, Menu, OnImportAnimation),
-    // Connected twice; the first handler takes the event, so it runs once.
-    ROW(CmdId::ExampleLibrary, Menu, onExampleLibrary),
-    ROW(CmdId::Delete, Menu, onDeleteEffect),
-    ROW(CmdId::AddEffect, Menu, onAddEffect),
-    ROW(CmdId::AddSuperEffect, Menu, onAddSuperEffect),
-    ROW(CmdId::AddEmitter, Menu, onAddParticle),
-    ROW(CmdId::AddFolder, Menu, onAddFolder),
-    ROW(CmdId::Undo, Menu, onUndo),
-    ROW(CmdId::Redo, Menu, onRedo),
-    ROW(CmdId::Cut, Menu, onCut),
-    ROW(CmdId::Copy, Menu, onCopy),
-    ROW(CmdId::Paste, Menu, onPaste),
-    ROW(CmdId::Clone, Menu, onClone),
-    ROW(CmdId::Rename, Menu, onRename),
-    ROW(CmdId::MoveUp, Menu, onMoveUp),
-    ROW(CmdId::MoveDown, Menu, onMoveDown),
-    ROW(CmdId::HideEmitters, Menu, onHideEmitters),
-    ROW(CmdId::HideEmittersPopup, Menu, onHideEmitters),
-    ROW(CmdId::AnimationProperties, Menu, onAnimationControls),
-    ROW(CmdId::About, Menu, onAbout),
-    ROW(CmdId::Help, Menu, onHelp),
-    ROW(CmdId::BgBlack, Menu, onBlack),
-    ROW(CmdId::Bg25Grey, Menu, on25Grey),
-    ROW(CmdId::Bg50Grey, Menu, on50Grey),
-    ROW(CmdId::Bg75Grey, Menu, on75Grey),
-    ROW(CmdId::BgWhite, Menu, onWhite),
-    ROW(CmdId::BgCheckered, Menu, onCheckered),
-    ROW(CmdId::BgUsePicture, Menu, onUsePicture),
-    ROW(CmdId::LoadPicture, Menu, onLoadPicture),
-    ROW(CmdId::CreateIcon, Menu, onCreateIcon),
-    ROW(CmdId::Pause, Menu, onPause),
-    ROW(CmdId::Tween, Menu, onTween),
-    ROW(CmdId::HideStats, Menu, onHideStatus),
-    ROW(CmdId::Zoom25, Menu, on25Zoom),
-    ROW(CmdId::Zoom50, Menu, on50Zoom),
-    ROW(CmdId::Zoom75, Menu, on75Zoom),
-    ROW(CmdId::Zoom100, Menu, on100Zoom),
-    ROW(CmdId::Zoom150, Menu, on150Zoom),
-    ROW(CmdId::Zoom200, Menu, on200Zoom),
-    ROW(CmdId::Zoom300, Menu, on300Zoom),
-    ROW(CmdId::Zoom500, Menu, on500Zoom),
-    ROW(CmdId::Ups30, Menu, on30UPS),
-    ROW(CmdId::Ups60, Menu, on60UPS),
-    ROW(CmdId::Ups120, Menu, on120UPS),
-    ROW(CmdId::Ups200, Menu, on200UPS),
-    ROW(CmdId::Autoplay1s, Menu, onAutoplay1s),
-    ROW(CmdId::Autoplay2s, Menu, onAutoplay2s),
-    ROW(CmdId::Autoplay5s, Menu, onAutoplay5s),
-    ROW(CmdId::Autoplay10s, Menu, onAutoplay10s),
-    ROW(CmdId::AutoplayDisabled, Menu, onAutoplayDisabled),
-    ROW(CmdId::Fast, Menu, onCompiledMode),
-    ROW(CmdId::Precise, Menu, onInterpolatedMode),
-    ROW(CmdId::SyncRefreshRate, Menu, OnSyncRefreshRate),
+};
+
+const EventRow kControlRows[] = {
     ROW(kAnyId, NotebookPageChanged, onTabClicked),
-    ROW(CmdId::ClearHistory, Menu, onClearHistory),
-    ROW(CmdId::HistoryNewEffect, Menu, onHistoryNewEffect),
     // "Particle" tab
     ROW(CtrlId::PrevFrame, Button, onPreviousFrame),
     ROW(CtrlId::NextFrame, Button, onNextFrame),
@@ -153,6 +88,28 @@ const EventRow kRows[] = {
 
 #undef ROW
 
+// The window's rows, a row for each menu and tool command, then the controls'.
+std::vector<EventRow> AllRows() {
+    std::vector<EventRow> rows(std::begin(kWindowRows), std::end(kWindowRows));
+    for (const CommandRow& command : CommandRows()) {
+        if (!command.run) continue;
+        EventRow row{command.id, EventKind::Menu, command.name, nullptr, command.run};
+        rows.push_back(row);
+        if (command.connectedTwice) rows.push_back(row);
+        if (command.popupLook.id) {
+            row.id = command.popupLook.id;
+            rows.push_back(row);
+        }
+    }
+    rows.insert(rows.end(), std::begin(kControlRows), std::end(kControlRows));
+    return rows;
+}
+
+const std::vector<EventRow>& Rows() {
+    static const std::vector<EventRow> rows = AllRows();
+    return rows;
+}
+
 EventTrace& Trace() {
     static EventTrace trace;
     return trace;
@@ -160,17 +117,21 @@ EventTrace& Trace() {
 
 }  // namespace
 
-std::span<const EventRow> MainWindowEventTable() { return kRows; }
+std::span<const EventRow> MainWindowEventTable() { return Rows(); }
 
 void ConnectEventTable(MainWindow& window) {
-    for (const EventRow& row : kRows) {
+    for (const EventRow& row : Rows()) {
         const EventRow* r = &row;
         MainWindow* w = &window;
         BindEventKind(
             window, row.kind,
             [r, w](wxEvent& event) {
                 if (Trace()) Trace()(*r);
-                r->call(*w, event);
+                if (r->command) {
+                    r->command(*w);
+                } else {
+                    r->call(*w, event);
+                }
             },
             row.id);
     }

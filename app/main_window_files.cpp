@@ -1,5 +1,5 @@
-// MainWindow's File menu: each handler runs its command over the window's
-// session and settings; the window is the commands' port.
+// What the File menu's commands work on: the window's session and settings,
+// and the window as the commands' port.
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
@@ -55,18 +55,6 @@ void MainWindow::UpdateRecentMenu() {
         }
     }
 }
-
-void MainWindow::OnNew(wxCommandEvent&) { ::OnNew(files); }
-void MainWindow::OnOpen(wxCommandEvent&) { ::OnOpen(files); }
-void MainWindow::onRecent1(wxCommandEvent&) { ::onRecent(files, 1); }
-void MainWindow::onRecent2(wxCommandEvent&) { ::onRecent(files, 2); }
-void MainWindow::onRecent3(wxCommandEvent&) { ::onRecent(files, 3); }
-void MainWindow::onRecent4(wxCommandEvent&) { ::onRecent(files, 4); }
-void MainWindow::OnImport(wxCommandEvent&) { ::OnImport(files); }
-void MainWindow::onSave(wxCommandEvent&) { ::onSave(files); }
-void MainWindow::onSaveas(wxCommandEvent&) { ::onSaveas(files); }
-void MainWindow::onExport(wxCommandEvent&) { ::onExport(files); }
-void MainWindow::onExampleLibrary(wxCommandEvent&) { ::onExampleLibrary(files); }
 
 // ---------------------------------------------------------------------------
 // FileCommandsPort

@@ -70,15 +70,15 @@ void MainWindow::updateHistoryTab(int refresh) { ::updateHistoryTab(session, ref
 // ---------------------------------------------------------------------------
 // Shape import (the library's file commands are in main_window_files.cpp)
 
-void MainWindow::onImportGreyscale(wxCommandEvent&) {
-    file_menu_importgreyscale->Check(true);
-    file_menu_importfullcolour->Check(false);
+void MainWindow::onImportGreyscale() {
+    CheckMenuItem(CmdId::ImportGreyscale, true);
+    CheckMenuItem(CmdId::ImportFullColour, false);
     settings.importoption = "GREYSCALE";
 }
 
-void MainWindow::onImportFullColour(wxCommandEvent&) {
-    file_menu_importgreyscale->Check(false);
-    file_menu_importfullcolour->Check(true);
+void MainWindow::onImportFullColour() {
+    CheckMenuItem(CmdId::ImportGreyscale, false);
+    CheckMenuItem(CmdId::ImportFullColour, true);
     settings.importoption = "FULLCOLOUR";
 }
 
@@ -90,7 +90,7 @@ std::vector<std::string> ChosenFiles(const FileAnswer& answer) {
 }
 }  // namespace
 
-void MainWindow::OnImportShape(wxCommandEvent&) {
+void MainWindow::OnImportShape() {
     autosavetimer->Stop();
     FileRequest request;
     request.title = "Load a Particle Shape";
@@ -103,7 +103,7 @@ void MainWindow::OnImportShape(wxCommandEvent&) {
     autosavetimer->Start();
 }
 
-void MainWindow::OnImportAnimation(wxCommandEvent&) {
+void MainWindow::OnImportAnimation() {
     FileRequest request;
     request.title = "Load a Particle Animation";
     request.folder = settings.animationsfolder;
@@ -117,16 +117,12 @@ void MainWindow::OnImportAnimation(wxCommandEvent&) {
 }
 
 // ---------------------------------------------------------------------------
-// Edit commands (the library's are in main_window_edit.cpp)
+// History tab
 
-void MainWindow::onUndo(wxCommandEvent&) { ::onUndo(session); }
-void MainWindow::onRedo(wxCommandEvent&) { ::onRedo(session); }
 void MainWindow::onTabClicked(wxAuiNotebookEvent&) {
     const int page = propertiesNotebook->GetSelection();
     if (page >= 0) ::onTabClicked(session, propertiesNotebook->GetPageText(size_t(page)).utf8_string());
 }
-void MainWindow::onClearHistory(wxCommandEvent&) { ::onClearHistory(session); }
-void MainWindow::onHistoryNewEffect(wxCommandEvent&) { ::onHistoryNewEffect(session); }
 
 // ---------------------------------------------------------------------------
 // Library tree

@@ -5,278 +5,131 @@
 #include <wx/mstream.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 #include "platform/resources.h"
 
 namespace {
 
-constexpr MenuRow Item(int id, std::string_view label, std::string_view help = {},
-                       std::string_view bitmap = {}) {
-    MenuRow r;
-    r.id = id;
-    r.label = label;
-    r.help = help;
-    r.bitmap = bitmap;
-    return r;
-}
-constexpr MenuRow Check(int id, std::string_view label, std::string_view help = {}) {
-    MenuRow r = Item(id, label, help);
-    r.kind = MenuRowKind::Check;
-    return r;
-}
-constexpr MenuRow Sep() {
-    MenuRow r;
-    r.kind = MenuRowKind::Separator;
-    return r;
-}
-constexpr MenuRow Sub(std::string_view label, std::span<const MenuRow> rows, std::string_view help = {}) {
-    MenuRow r = Item(0, label, help);
-    r.kind = MenuRowKind::Submenu;
-    r.submenu = rows;
-    return r;
-}
-constexpr MenuRow Disabled(MenuRow r) {
-    r.enabled = false;
-    return r;
-}
-constexpr MenuRow Checked(MenuRow r) {
-    r.checked = true;
-    return r;
+constexpr bool IsPopup(Place place) {
+    return place == Place::TreePopup || place == Place::HistoryPopup || place == Place::ShapesPopup;
 }
 
-// ---------------------------------------------------------------------------
-// File
-
-constexpr MenuRow kImportOptionsRows[] = {
-    Check(CmdId::ImportGreyscale, "&Greycale", "Import shapes as greyscale images"),
-    Check(CmdId::ImportFullColour, "&Full Colour", "Import shapes as full colour images"),
+// Where a row shows in a menu, and how: a pop-up's look wins over the menu bar's.
+struct Entry {
+    MenuSpot spot;
+    size_t index;  // the row's
+    const CommandRow* row;
 };
 
-constexpr MenuRow kFileRows[] = {
-    Item(CmdId::New, "&New\tCTRL+N", "New particle library", "new16.png"),
-    Item(CmdId::Open, "&Open Library...\tCTRL+O", "Open a particle library", "open16.png"),
-    Item(CmdId::Import, "&Import Library...\tCTRL+I", "Import a particle library", "import16.png"),
-    Sub("Recent Files", {}),  // items 6089-6092 come from the recent-files list
-    Sep(),
-    Item(CmdId::Save, "&Save\tCTRL+S", "Save library", "save16.png"),
-    Item(CmdId::SaveAs, "&Save as..\tCTRL+SHIFT+S", "Save library as...", "save16.png"),
-    Item(CmdId::Export, "&Export..\tCTRL+E", "Export library...", "export16.png"),
-    Sep(),
-    Check(CmdId::ExampleLibrary, "Load Examples on Startup",
-          "Check to automatically load the example effects on sartup"),
-    Sep(),
-    Sub("Import Options", kImportOptionsRows),
-    Item(CmdId::ImportAnimation, "Import &Animation\tCTRL+SHIFT+ALT+I", "Load a particle shape animation",
-         "importanimshape16.png"),
-    Item(CmdId::ImportShape, "Import &Shape\tCTRL+SHIFT+I", "Load a particle shape", "shape.png"),
-    Sep(),
-    Item(CmdId::Exit, "E&xit\tALT+F4", "Exit Program", "exit16.png"),
-};
-
-// ---------------------------------------------------------------------------
-// Edit and the library tree's pop-up
-
-constexpr MenuRow kEditRows[] = {
-    Disabled(Item(CmdId::Undo, "Undo\tCTRL+Z", {}, "undo16.png")),
-    Disabled(Item(CmdId::Redo, "Redo\tCTRL+SHIFT+Z", {}, "redo16.png")),
-    Sep(),
-    Item(CmdId::Cut, "Cut\tCTRL+X", {}, "cut16.png"),
-    Item(CmdId::Copy, "Copy\tCTRL+C", {}, "copy16.png"),
-    Item(CmdId::Paste, "Paste\tCTRL+V", {}, "paste16.png"),
-    Item(CmdId::Clone, "Clone\tCTRL+SHIFT+C", "Clone Selected Effect/Emitter", "clone16.png"),
-    Disabled(Item(CmdId::Rename, "Rename", "Rename selected folder/emitter/effect")),
-    Sep(),
-    Item(CmdId::MoveUp, "Move Up\tCTRL+]", "Move the selected effect/emitter/folder up", "uparrow16.png"),
-    Item(CmdId::MoveDown, "Move Down\tCTRL+[", "Move the selected effect/emitter/folder down", "downarrow16.png"),
-    Sep(),
-    Item(CmdId::AddEffect, "Add Effect", "Add a new effect to library or selected emitter/folder", "effect.png"),
-    Item(CmdId::AddSuperEffect, "Add Super Effect",
-         "Add a new effect to library that can contain multiple effects combined into one", "supereffect.png"),
-    Disabled(Item(CmdId::AddEmitter, "Add Emitter", "Add a new emitter to selected effect", "particle.png")),
-    Item(CmdId::AddFolder, "Add Folder", "Add a new folder to the library", "folder16.png"),
-    Sep(),
-    Item(CmdId::Delete, "Delete\tCTRL+D", "Delete Selected Effect/Emitter", "delete16.png"),
-    Sep(),
-    Check(CmdId::HideEmitters, "Hide Unselected Emitters\tCTRL+H",
-          "When selecting an emitters, this will toggle whether the rest of the effect will show or not"),
-    Item(CmdId::AnimationProperties, "Animation Properties\tCTRL+A", "Open the animation controls and exporter",
-         "movie16.png"),
-};
-
-constexpr MenuRow kTreePopupRows[] = {
-    Item(CmdId::Cut, "Cut\tCTRL+X", {}, "cut16.png"),
-    Item(CmdId::Copy, "Copy\tCTRL+C", {}, "copy16.png"),
-    Item(CmdId::Paste, "Paste\tCTRL+V", {}, "paste16.png"),
-    Item(CmdId::Clone, "Clone\tCTRL+SHIFT+C", "Clone Selected Effect/Emitter", "clone16.png"),
-    Item(CmdId::Rename, "Rename", "Rename selected folder/emitter/effect"),
-    Sep(),
-    Item(CmdId::MoveUp, "Move Up\tCTRL+]", "Move the selected effect/emitter/folder up", "uparrow16.png"),
-    Item(CmdId::MoveDown, "Move Down\tCTRL+[", "Move the selected effect/emitter/folder down", "downarrow16.png"),
-    Sep(),
-    Item(CmdId::AddEffect, "Add Effect", "Add a new effet to library or selected emitter/folder", "effect.png"),
-    Item(CmdId::AddSuperEffect, "Add Super Effect",
-         "Add a new effet to library that can contain multiple effects combined into one"),
-    Item(CmdId::AddEmitter, "Add Emitter", "Add a new emitter to selected effect", "particle.png"),
-    Item(CmdId::AddFolder, "Add Folder", "Add a new folder to the library", "folder16.png"),
-    Sep(),
-    Item(CmdId::Delete, "Delete\tCTRL+D", "Delete Selected Effect/Emitter", "delete16.png"),
-    Sep(),
-    Check(CmdId::HideEmittersPopup, "Hide Unselected Emitters\tCTRL+H",
-          "When selecting an emitters, this will toggle whether the rest of the effect will show or not"),
-    Item(CmdId::AnimationProperties, "Animation Properties\tCTRL+A", "Open the animation controls and exporter",
-         "movie16.png"),
-};
-
-// ---------------------------------------------------------------------------
-// Help
-
-constexpr MenuRow kHelpRows[] = {
-    Item(CmdId::Help, "&Help", "Get Help Online", "help.png"),
-    Item(CmdId::About, "&About", {}, "about.png"),
-};
-
-// ---------------------------------------------------------------------------
-// Preview
-
-constexpr MenuRow kBackgroundRows[] = {
-    Checked(Check(CmdId::BgBlack, "Black\tCTRL+1", "Change the background colour to black")),
-    Check(CmdId::Bg25Grey, "25% Grey\tCTRL+2", "Change the background colour to dark grey"),
-    Check(CmdId::Bg50Grey, "50% Grey\tCTRL+3", "Change the background colour to grey"),
-    Check(CmdId::Bg75Grey, "75% Grey\tCTRL+4", "Change the background colour to light grey"),
-    Check(CmdId::BgWhite, "White\tCTRL+5", "Change the background colour to white"),
-    Check(CmdId::BgCheckered, "Checkered\tCTRL+6", "Use a chequered background"),
-    Check(CmdId::BgUsePicture, "Use Picture\tCTRL+7", "Use a picture for the background"),
-    Sep(),
-    Item(CmdId::LoadPicture, "Load Picture...", "Load a picture to use for the background"),
-};
-
-constexpr MenuRow kZoomRows[] = {
-    Check(CmdId::Zoom25, "25%\tF1", "Set the zoom level to 25%"),
-    Check(CmdId::Zoom50, "50%\tF2", "Set the zoom level to 50%"),
-    Check(CmdId::Zoom75, "75%\tF3", "Set the zoom level to 75%"),
-    Checked(Check(CmdId::Zoom100, "100%\tF4", "Set the zoom level to 100%")),
-    Check(CmdId::Zoom150, "150%\tF5", "Set the zoom level to 150%"),
-    Check(CmdId::Zoom200, "200%\tF6", "Set the zoom level to 200%"),
-    Check(CmdId::Zoom300, "300%\tF7", "Set the zoom level to 300%"),
-    Check(CmdId::Zoom500, "500%\tF8", "Set the zoom level to 500%"),
-};
-
-constexpr MenuRow kUpsRows[] = {
-    Checked(Check(CmdId::Ups30, "30", "30 Updates per second")),
-    Check(CmdId::Ups60, "60", "60 Updates per second"),
-    Check(CmdId::Ups120, "120", "120 Updates per second"),
-    Check(CmdId::Ups200, "200", "200 Updates per second"),
-};
-
-constexpr MenuRow kAutoplayRows[] = {
-    Check(CmdId::Autoplay1s, "1 Second", "Repeats the effect automatically every 1 second"),
-    Check(CmdId::Autoplay2s, "2 Second", "Repeats the effect automatically every 2 seconds"),
-    Checked(Check(CmdId::Autoplay5s, "5 Second", "Repeats the effect automatically every 5 seconds")),
-    Check(CmdId::Autoplay10s, "10 Second", "Repeats the effect automatically every 10 seconds"),
-    Check(CmdId::AutoplayDisabled, "Disabled", "Switches off auto replay of the effect"),
-};
-
-constexpr MenuRow kUpdateModeRows[] = {
-    Check(CmdId::Precise, "Precise", "Use precise mode"),
-    Checked(Check(CmdId::Fast, "Fast", "Use compiled mode")),
-};
-
-constexpr MenuRow kPreviewRows[] = {
-    Sub("Background Color", kBackgroundRows),
-    Sub("Zoom", kZoomRows),
-    Sub("Updates per Second", kUpsRows,
-        "Higher allows greater accurracy but more demand on the CPU, 30 is enough in most cases"),
-    Sub("Autoplay Effect", kAutoplayRows,
-        "Choose how often the effect should automatically play in the preview window"),
-    Sep(),
-    Disabled(Item(CmdId::CreateIcon, "Create Icon\tF10", "Create an icon for the tree view", "camera.png")),
-    Check(CmdId::Pause, "Pause\tCTRL+P", "Toggle pause"),
-    Checked(Check(CmdId::Tween, "Use Render Tweening\tCTRL+T", "Toggles whether the preview uses render tweening")),
-    Check(CmdId::SyncRefreshRate, "Sync Refresh Rate", "Caps the frame rate to the monitor refresh rate"),
-    Check(CmdId::HideStats, "Hide Stats\tCTRL+H",
-          "Toggles whether the status bar shows paticles in use and FPS info"),
-    Sep(),
-    Sub("Update Mode", kUpdateModeRows, "Select the update mode for the preview"),
-};
-
-// ---------------------------------------------------------------------------
-// History pop-up
-
-constexpr MenuRow kHistoryPopupRows[] = {
-    Item(CmdId::ClearHistory, "Clear History", "Empties the history list for this effect"),
-    Sep(),
-    Item(CmdId::HistoryNewEffect, "New Effect", "Creates a new effect from this history item"),
-};
-
-// ---------------------------------------------------------------------------
-// Shapes pop-up
-
-constexpr MenuRow kShapesPopupRows[] = {
-    Item(CmdId::AssignShape, "Assign Shape"),
-    Item(CmdId::CreateEffectFromShape, "Create Effect from Shape"),
-    Item(CmdId::ClearUnusedShapes, "Clear Unused Shapes"),
-    Sep(),
-    Item(CmdId::ImportShape, "Import Shape"),
-    Item(CmdId::ImportAnimation, "Import Animation"),
-    Sep(),
-    Item(CmdId::DeleteShape, "Delete"),
-};
-
-constexpr MenuBarEntry kMenuBar[] = {
-    {"&File", kFileRows},
-    {"&Edit", kEditRows},
-    {"&Preview", kPreviewRows},
-    {"&Help", kHelpRows},
-};
-
-// ---------------------------------------------------------------------------
-// Toolbar
-
-constexpr ToolRow Tool(int id, std::string_view tooltip, std::string_view longHelp, std::string_view bitmap) {
-    ToolRow r;
-    r.id = id;
-    r.tooltip = tooltip;
-    r.longHelp = longHelp;
-    r.bitmap = bitmap;
-    return r;
-}
-constexpr ToolRow ToolSep() {
-    ToolRow r;
-    r.separator = true;
-    return r;
+MenuRow ItemOf(const CommandRow& row, bool popup) {
+    MenuRow item;
+    item.kind = row.kind == CommandKind::Check ? MenuRowKind::Check : MenuRowKind::Normal;
+    item.id = row.id;
+    item.label = row.label;
+    item.help = row.help;
+    item.bitmap = row.bitmap;
+    item.enabled = row.enabled;
+    item.checked = row.checked;
+    if (!popup) return item;
+    const PopupLook& look = row.popupLook;
+    if (look.id) item.id = look.id;
+    item.label = look.label.value_or(item.label);
+    item.help = look.help.value_or(item.help);
+    item.bitmap = look.bitmap.value_or(item.bitmap);
+    item.enabled = true;
+    return item;
 }
 
-constexpr ToolRow kToolbarRows[] = {
-    Tool(CmdId::New, "New Library", "Create new library and erase the current one", "new.png"),
-    Tool(CmdId::Open, "Open Library", "Open a new library", "open.png"),
-    Tool(CmdId::Import, "Import Library", "Import effects from another library", "import.png"),
-    Tool(CmdId::Save, "Save Library", "Save the library", "save.png"),
-    Tool(CmdId::Export, "Export Library", "Export the library", "export.png"),
-    ToolSep(),
-    Tool(CmdId::Cut, "Cut", "Cut effect/emitter to clipboard", "cut.png"),
-    Tool(CmdId::Copy, "Copy", "Copy effect/emitter to clipboard", "copy.png"),
-    Tool(CmdId::Paste, "Paste", "Paste effect/emitter", "paste.png"),
-    Tool(CmdId::Clone, "Clone", "Clone effect/emitter", "clone.png"),
-    Tool(CmdId::Delete, "Delete", "Delete effect/emitter", "delete.png"),
-    ToolSep(),
-    Tool(CmdId::MoveUp, "Move Up", "Move the effect/emitter/folder up", "uparrow.png"),
-    Tool(CmdId::MoveDown, "Move Down", "Move the effect/emitter/folder Down", "downarrow.png"),
+// Every menu's items, laid out once from the rows; a submenu's are laid out
+// before the item that opens it points at them.
+class Layouts {
+public:
+    Layouts() {
+        for (size_t p = 1; p < size_t(Place::Count); ++p) LayOut(Place(p));
+        std::vector<const CommandRow*> tools;
+        for (const CommandRow& row : CommandRows()) {
+            if (row.tool.group >= 0) tools.push_back(&row);
+        }
+        std::stable_sort(tools.begin(), tools.end(), [](const CommandRow* a, const CommandRow* b) {
+            if (a->tool.group != b->tool.group) return a->tool.group < b->tool.group;
+            return a->tool.order < b->tool.order;
+        });
+        for (size_t i = 0; i < tools.size(); ++i) {
+            const CommandRow& row = *tools[i];
+            if (i > 0 && tools[i - 1]->tool.group != row.tool.group) toolbar_.push_back(ToolRow{true, 0, {}, {}, {}});
+            toolbar_.push_back(ToolRow{false, row.id, row.tool.tooltip, row.tool.longHelp, row.tool.bitmap});
+        }
+        menuBar_ = {{{"&File", Of(Place::File)},
+                     {"&Edit", Of(Place::Edit)},
+                     {"&Preview", Of(Place::Preview)},
+                     {"&Help", Of(Place::Help)}}};
+    }
+
+    std::span<const MenuRow> Of(Place place) const { return menus_[size_t(place)]; }
+    std::span<const MenuBarEntry> MenuBar() const { return menuBar_; }
+    std::span<const ToolRow> Toolbar() const { return toolbar_; }
+
+private:
+    void LayOut(Place place) {
+        std::vector<MenuRow>& items = menus_[size_t(place)];
+        if (done_[size_t(place)]) return;
+        done_[size_t(place)] = true;
+        const bool popup = IsPopup(place);
+        std::vector<Entry> entries;
+        const std::span<const CommandRow> rows = CommandRows();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const MenuSpot& spot = popup ? rows[i].popup : rows[i].menu;
+            if (spot.place == place) entries.push_back({spot, i, &rows[i]});
+        }
+        std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+            if (a.spot.group != b.spot.group) return a.spot.group < b.spot.group;
+            return a.spot.order < b.spot.order;
+        });
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (i > 0 && entries[i - 1].spot.group != entries[i].spot.group) {
+                MenuRow separator;
+                separator.kind = MenuRowKind::Separator;
+                items.push_back(separator);
+            }
+            const CommandRow& row = *entries[i].row;
+            if (row.kind != CommandKind::Submenu) {
+                items.push_back(ItemOf(row, popup));
+                continue;
+            }
+            LayOut(row.opens);
+            MenuRow submenu;
+            submenu.kind = MenuRowKind::Submenu;
+            submenu.label = row.label;
+            submenu.help = row.help;
+            submenu.submenu = menus_[size_t(row.opens)];
+            items.push_back(submenu);
+        }
+    }
+
+    std::array<std::vector<MenuRow>, size_t(Place::Count)> menus_;
+    std::array<bool, size_t(Place::Count)> done_{};
+    std::vector<ToolRow> toolbar_;
+    std::array<MenuBarEntry, 4> menuBar_;
 };
+
+const Layouts& TheLayouts() {
+    static const Layouts layouts;
+    return layouts;
+}
 
 wxString Text(std::string_view s) { return wxString::FromUTF8(s.data(), s.size()); }
 
 }  // namespace
 
-std::span<const MenuRow> FileMenuRows() { return kFileRows; }
-std::span<const MenuRow> EditMenuRows() { return kEditRows; }
-std::span<const MenuRow> TreePopupMenuRows() { return kTreePopupRows; }
-std::span<const MenuRow> HelpMenuRows() { return kHelpRows; }
-std::span<const MenuRow> PreviewMenuRows() { return kPreviewRows; }
-std::span<const MenuRow> HistoryPopupMenuRows() { return kHistoryPopupRows; }
-std::span<const MenuRow> ShapesPopupMenuRows() { return kShapesPopupRows; }
-std::span<const MenuBarEntry> MenuBarEntries() { return kMenuBar; }
-std::span<const ToolRow> ToolbarRows() { return kToolbarRows; }
+std::span<const MenuRow> MenuRowsOf(Place place) { return TheLayouts().Of(place); }
+std::span<const MenuRow> TreePopupMenuRows() { return MenuRowsOf(Place::TreePopup); }
+std::span<const MenuRow> HistoryPopupMenuRows() { return MenuRowsOf(Place::HistoryPopup); }
+std::span<const MenuRow> ShapesPopupMenuRows() { return MenuRowsOf(Place::ShapesPopup); }
+std::span<const MenuBarEntry> MenuBarEntries() { return TheLayouts().MenuBar(); }
+std::span<const ToolRow> ToolbarRows() { return TheLayouts().Toolbar(); }
 
 wxBitmap LoadResourceBitmap(std::string_view name) {
     std::vector<uint8_t> bytes;

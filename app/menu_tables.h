@@ -1,10 +1,14 @@
 #pragma once
-// The main window's menus, pop-up menus and toolbar as constant tables. The
-// window is built from them and tests walk them against what was built.
+// Every command of the main window's menus, pop-up menus and toolbar is one
+// row (app/command_rows.cpp): its id, label with accelerator, help text, icon,
+// where it appears and the command it runs. The menus, pop-ups, toolbar and
+// menu event connections are all laid out from the rows, and tests walk the
+// layouts against what was built.
+#include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 
+class MainWindow;
 class wxBitmap;
 class wxMenu;
 class wxToolBar;
@@ -100,8 +104,86 @@ enum : int {
 // editing command of the two; the stats can still be hidden from the menu.
 inline constexpr int kCtrlHCommand = CmdId::HideEmitters;
 
+// --- the command rows ------------------------------------------------------
+
+// The menus a command can appear in: the menu bar's, their submenus and the
+// pop-ups.
+enum class Place : unsigned char {
+    None,
+    File,
+    RecentFiles,
+    ImportOptions,
+    Edit,
+    Preview,
+    Background,
+    Zoom,
+    UpdatesPerSecond,
+    Autoplay,
+    UpdateMode,
+    Help,
+    TreePopup,
+    HistoryPopup,
+    ShapesPopup,
+    Count,
+};
+
+// Where in a menu: a menu shows its items group by group with a separator
+// between groups, and within a group by `order`, then in row order.
+struct MenuSpot {
+    Place place = Place::None;
+    int group = 0;
+    int order = 0;
+};
+
+// A toolbar button: the toolbar shows its buttons group by group with a
+// separator between groups, and within a group by `order`, then in row order.
+struct ToolSpot {
+    int group = -1;             // -1: no button
+    std::string_view tooltip;   // also the tool's label
+    std::string_view longHelp;  // shown in the status bar
+    std::string_view bitmap;
+    int order = 0;
+};
+
+// What a pop-up's item shows where it differs from the menu bar's.
+struct PopupLook {
+    int id = 0;  // 0: the row's
+    std::optional<std::string_view> label;
+    std::optional<std::string_view> help;
+    std::optional<std::string_view> bitmap;
+};
+
+enum class CommandKind { Normal, Check, Submenu };
+
+// Runs a command on the window's editor state.
+using Command = void (*)(MainWindow& window);
+
+struct CommandRow {
+    int id = 0;  // 0 for submenus
+    std::string_view name;  // the command as traces name it
+    CommandKind kind = CommandKind::Normal;
+    std::string_view label;   // "\t" separates the accelerator
+    std::string_view help;    // shown in status-bar field 0 while highlighted
+    std::string_view bitmap;  // embedded resource name, empty for none
+    bool enabled = true;      // in the menu bar when built; pop-up items start enabled
+    bool checked = false;
+    MenuSpot menu;   // in the menu bar or one of its submenus
+    MenuSpot popup;  // in a pop-up
+    PopupLook popupLook;
+    ToolSpot tool;
+    Place opens = Place::None;    // a submenu row: the submenu it opens
+    bool connectedTwice = false;  // the first connection takes the event: it runs once
+    Command run = nullptr;        // null: the pop-up's owner runs it on its own selection
+};
+
+// Every command, in the order their events are connected.
+std::span<const CommandRow> CommandRows();
+
+// --- layouts of the rows ----------------------------------------------------
+
 enum class MenuRowKind { Normal, Check, Separator, Submenu };
 
+// An item of a menu as it is built.
 struct MenuRow {
     MenuRowKind kind = MenuRowKind::Normal;
     int id = 0;                   // 0 for separators and submenus
@@ -126,11 +208,9 @@ struct ToolRow {
     std::string_view bitmap;
 };
 
-std::span<const MenuRow> FileMenuRows();
-std::span<const MenuRow> EditMenuRows();
+// The items of a menu or pop-up, separators and submenus included.
+std::span<const MenuRow> MenuRowsOf(Place place);
 std::span<const MenuRow> TreePopupMenuRows();
-std::span<const MenuRow> HelpMenuRows();
-std::span<const MenuRow> PreviewMenuRows();
 std::span<const MenuRow> HistoryPopupMenuRows();
 std::span<const MenuRow> ShapesPopupMenuRows();
 // "&File", "&Edit", "&Preview", "&Help" in menu-bar order.

@@ -122,16 +122,47 @@ TEST_F(MainWindowGuiTest, MenusAreBuiltFromTheTables) {
     // The fields name the items and submenus they stand for.
     EXPECT_EQ(win->file_menu, win->appmenu->GetMenu(0));
     EXPECT_EQ(win->help_menu, win->appmenu->GetMenu(3));
-    EXPECT_EQ(win->file_menu_importgreyscale->GetId(), 6107);
-    EXPECT_EQ(win->edit_menu_popup_hideemitters->GetId(), 6123);
+    ASSERT_NE(win->file_menu_importoptions->FindItem(CmdId::ImportGreyscale), nullptr);
+    EXPECT_EQ(win->file_menu_importoptions->FindItem(CmdId::ImportGreyscale)->GetId(), 6107);
+    EXPECT_NE(win->edit_menu_popup->FindItem(6123), nullptr);
     EXPECT_EQ(win->preview_menu_createicon->GetId(), 6047);
-    EXPECT_EQ(win->preview_menu_sync->GetId(), 6113);
+    EXPECT_NE(win->preview_menu->FindItem(6113), nullptr);
     EXPECT_EQ(win->history_menu_neweffect->GetId(), 6127);
     ASSERT_NE(win->file_menu_recent, nullptr);
     EXPECT_EQ(win->file_menu_recent->GetMenuItemCount(), 0u);
     ASSERT_NE(win->preview_menu_zoom, nullptr);
-    EXPECT_EQ(win->preview_menu_zoom->FindItem(CmdId::Zoom100), win->preview_menu_zoom100);
-    EXPECT_EQ(win->file_menu_importoptions->FindItem(CmdId::ImportFullColour), win->file_menu_importfullcolour);
+    EXPECT_EQ(win->preview_menu_zoom->FindItem(CmdId::Zoom100), win->appmenu->FindItem(CmdId::Zoom100));
+    EXPECT_EQ(win->file_menu_importoptions->FindItem(CmdId::ImportFullColour), win->appmenu->FindItem(CmdId::ImportFullColour));
+}
+
+// The ids of a menu's items, submenus' included.
+void CollectIds(const wxMenu* menu, std::vector<int>& ids) {
+    for (const wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->IsSubMenu()) CollectIds(item->GetSubMenu(), ids);
+        else if (!item->IsSeparator()) ids.push_back(item->GetId());
+    }
+}
+
+TEST_F(MainWindowGuiTest, EveryMenuItemAndToolIsConnectedToItsCommandOnce) {
+    Open();
+    std::vector<int> ids;
+    for (size_t i = 0; i < win->appmenu->GetMenuCount(); ++i) CollectIds(win->appmenu->GetMenu(i), ids);
+    CollectIds(win->edit_menu_popup, ids);
+    CollectIds(win->history_menu, ids);
+    for (size_t i = 0; i < win->toolbar->GetToolsCount(); ++i) {
+        const wxToolBarToolBase* tool = win->toolbar->GetToolByPos(int(i));
+        if (!tool->IsSeparator()) ids.push_back(tool->GetId());
+    }
+    ASSERT_FALSE(ids.empty());
+    for (int id : ids) {
+        std::vector<std::string> handlers;
+        for (const EventRow& row : MainWindowEventTable())
+            if (row.kind == EventKind::Menu && row.id == id) handlers.emplace_back(row.handler);
+        ASSERT_FALSE(handlers.empty()) << "nothing runs item " << id;
+        // "Load Examples on Startup" alone is connected twice, to one command.
+        EXPECT_EQ(handlers.size(), id == CmdId::ExampleLibrary ? 2u : 1u) << id;
+        EXPECT_EQ(std::count(handlers.begin(), handlers.end(), handlers.front()), long(handlers.size())) << id;
+    }
 }
 
 TEST_F(MainWindowGuiTest, ToolbarHasTwelveToolsInThreeGroups) {
@@ -353,7 +384,7 @@ TEST_F(MainWindowGuiTest, CtrlHRunsHideUnselectedEmittersOnly) {
     win->Raise();
     win->EffectsLibTree->SetFocus();
     PumpEvents(10);
-    ASSERT_FALSE(win->edit_menu_hideemitters->IsChecked());
+    ASSERT_FALSE(win->MenuItemChecked(CmdId::HideEmitters));
     trace.clear();
     wxUIActionSimulator sim;
     const wxPoint centre = win->EffectsLibTree->GetScreenRect().GetPosition() + wxPoint(20, 20);
@@ -367,8 +398,8 @@ TEST_F(MainWindowGuiTest, CtrlHRunsHideUnselectedEmittersOnly) {
     }
     PumpEvents(5);
     EXPECT_EQ(trace, std::vector<std::string>{"onHideEmitters"});
-    EXPECT_TRUE(win->edit_menu_hideemitters->IsChecked());
-    EXPECT_FALSE(win->preview_menu_hidestatus->IsChecked());
+    EXPECT_TRUE(win->MenuItemChecked(CmdId::HideEmitters));
+    EXPECT_FALSE(win->MenuItemChecked(CmdId::HideStats));
 }
 
 TEST_F(MainWindowGuiTest, SettingsFromConfigReachMenusPreviewAndTimers) {
@@ -380,29 +411,29 @@ TEST_F(MainWindowGuiTest, SettingsFromConfigReachMenusPreviewAndTimers) {
     Open();
     EffectPreview* p = win->PreviewPane;
     EXPECT_EQ(p->pm->GetUpdateMode(), UpdateMode::Interpolated);
-    EXPECT_TRUE(win->preview_menu_precise->IsChecked());
-    EXPECT_FALSE(win->preview_menu_fast->IsChecked());
+    EXPECT_TRUE(win->MenuItemChecked(CmdId::Precise));
+    EXPECT_FALSE(win->MenuItemChecked(CmdId::Fast));
     EXPECT_FLOAT_EQ(p->pm->GetOrigin_Z(), 2.0f);
-    EXPECT_TRUE(win->preview_menu_zoom200->IsChecked());
-    EXPECT_FALSE(win->preview_menu_zoom100->IsChecked());
+    EXPECT_TRUE(win->MenuItemChecked(CmdId::Zoom200));
+    EXPECT_FALSE(win->MenuItemChecked(CmdId::Zoom100));
     EXPECT_EQ(p->clsblue, 128);
-    EXPECT_TRUE(win->preview_menu_bg50grey->IsChecked());
-    EXPECT_FALSE(win->preview_menu_bgblack->IsChecked());
-    EXPECT_TRUE(win->preview_menu_ups60->IsChecked());
-    EXPECT_FALSE(win->preview_menu_ups30->IsChecked());
+    EXPECT_TRUE(win->MenuItemChecked(CmdId::Bg50Grey));
+    EXPECT_FALSE(win->MenuItemChecked(CmdId::BgBlack));
+    EXPECT_TRUE(win->MenuItemChecked(CmdId::Ups60));
+    EXPECT_FALSE(win->MenuItemChecked(CmdId::Ups30));
     EXPECT_DOUBLE_EQ(p->Stage.GetUpdateFrequency(), 60.0);
     EXPECT_FLOAT_EQ(EngineUpdateFrequency(), 60.0f);
-    EXPECT_TRUE(win->preview_menu_autoplaydisabled->IsChecked());
-    EXPECT_FALSE(win->preview_menu_autoplay5s->IsChecked());
+    EXPECT_TRUE(win->MenuItemChecked(CmdId::AutoplayDisabled));
+    EXPECT_FALSE(win->MenuItemChecked(CmdId::Autoplay5s));
     EXPECT_FALSE(win->autoplaytimer->IsRunning());
-    EXPECT_TRUE(win->edit_menu_hideemitters->IsChecked());
-    EXPECT_TRUE(win->edit_menu_popup_hideemitters->IsChecked());
+    EXPECT_TRUE(win->MenuItemChecked(CmdId::HideEmitters));
+    EXPECT_TRUE(win->edit_menu_popup->IsChecked(CmdId::HideEmittersPopup));
     EXPECT_EQ(win->hideemittersstatus, 1);
-    EXPECT_TRUE(win->file_menu_importfullcolour->IsChecked());
-    EXPECT_FALSE(win->file_menu_importgreyscale->IsChecked());
-    EXPECT_TRUE(win->preview_menu_hidestatus->IsChecked());
+    EXPECT_TRUE(win->MenuItemChecked(CmdId::ImportFullColour));
+    EXPECT_FALSE(win->MenuItemChecked(CmdId::ImportGreyscale));
+    EXPECT_TRUE(win->MenuItemChecked(CmdId::HideStats));
     EXPECT_FALSE(p->statustimer.IsRunning());
-    EXPECT_TRUE(win->preview_menu_sync->IsChecked());
+    EXPECT_TRUE(win->MenuItemChecked(CmdId::SyncRefreshRate));
     EXPECT_FALSE(win->file_menu_exampleeffects->IsChecked());
     EXPECT_EQ(win->GetSize(), wxSize(1100, 700));
     EXPECT_EQ(win->GetMinSize(), wxSize(1000, 600));
@@ -412,7 +443,7 @@ TEST_F(MainWindowGuiTest, ClosingStoresTheSettingsAndEndsTheProcess) {
     Open();
     win->PreviewPane->clsred = win->PreviewPane->clsgreen = win->PreviewPane->clsblue = 192;
     win->PreviewPane->pm->SetOrigin_Z(1.5f);
-    win->edit_menu_hideemitters->Check(false);
+    win->CheckMenuItem(CmdId::HideEmitters, false);
     trace.clear();
     win->Close();
     EXPECT_EQ(trace, std::vector<std::string>{"onClose"});

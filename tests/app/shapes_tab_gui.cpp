@@ -210,12 +210,12 @@ TEST_F(ShapesTabGuiTest, ImportedShapesShowInTheListAndTheTree) {
 TEST_F(ShapesTabGuiTest, ImportOptionItemsSetTheOption) {
     EXPECT_TRUE(win->ProcessCommand(CmdId::ImportGreyscale));
     EXPECT_EQ(win->settings.importoption, "GREYSCALE");
-    EXPECT_TRUE(win->file_menu_importgreyscale->IsChecked());
-    EXPECT_FALSE(win->file_menu_importfullcolour->IsChecked());
+    EXPECT_TRUE(win->MenuItemChecked(CmdId::ImportGreyscale));
+    EXPECT_FALSE(win->MenuItemChecked(CmdId::ImportFullColour));
     EXPECT_TRUE(win->ProcessCommand(CmdId::ImportFullColour));
     EXPECT_EQ(win->settings.importoption, "FULLCOLOUR");
-    EXPECT_FALSE(win->file_menu_importgreyscale->IsChecked());
-    EXPECT_TRUE(win->file_menu_importfullcolour->IsChecked());
+    EXPECT_FALSE(win->MenuItemChecked(CmdId::ImportGreyscale));
+    EXPECT_TRUE(win->MenuItemChecked(CmdId::ImportFullColour));
 
     // The frame-size dialog as Import Animation shows it.
     LoadShapeDialogBase dialog(win, wxID_ANY, "Enter Animation Dimensions", wxDefaultPosition, wxSize(318, 105),

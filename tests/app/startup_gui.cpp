@@ -24,6 +24,7 @@
 #include "app/effect_preview.h"
 #include "app/event_table.h"
 #include "app/main_window.h"
+#include "app/menu_tables.h"
 #include "app/process_exit.h"
 #include "app/settings.h"
 #include "app/startup.h"
@@ -194,8 +195,8 @@ TEST_P(BackgroundPictureTest, StartsAndStoresWhetherThePictureLoaded) {
     EXPECT_EQ(p->UsePicture, int(loads));
     EXPECT_EQ(p->BackgroundPicture != nullptr, loads);
     EXPECT_EQ(p->clsred + p->clsgreen + p->clsblue, loads ? 3 * 128 : 0) << "black when the picture failed";
-    EXPECT_EQ(win->preview_menu_bgblack->IsChecked(), !loads);
-    EXPECT_EQ(win->preview_menu_bgpicture->IsChecked(), loads);
+    EXPECT_EQ(win->MenuItemChecked(CmdId::BgBlack), !loads);
+    EXPECT_EQ(win->MenuItemChecked(CmdId::BgUsePicture), loads);
     win->Show();
     EXPECT_TRUE(WaitShown(p));
     p->render();
