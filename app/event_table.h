@@ -1,10 +1,9 @@
 #pragma once
-// Every event connection of the main window as data: the source id, the kind
-// of event and the MainWindow handler or command. doConnectors walks the
-// table in order. The controls' rows are the window's own
-// (app/main_window_events.cpp), the menu and tool commands come from the
-// command rows (app/menu_tables.h); the kinds of event and their binding are
-// gui/event_rows.h.
+// Event connections of the main window and its panels as data: the source
+// id, the kind of event and the handler or command. The frame's controls'
+// rows are app/main_window_events.cpp, the menu and tool commands come from
+// the command rows (app/menu_tables.h), each panel keeps its own rows; the
+// kinds of event and their binding are gui/event_rows.h.
 #include <functional>
 #include <span>
 #include <string_view>
@@ -81,23 +80,53 @@ enum : int {
 // Id of rows that take the event from any source.
 inline constexpr int kAnyId = -1;
 
-using EventCall = void (*)(MainWindow& window, wxEvent& event);
-
+// A connection as tests read it: the source, the kind of event and the
+// name of the handler.
 struct EventRow {
-    int id;                   // kAnyId: any source
+    int id;                    // kAnyId: any source
     EventKind kind;
-    std::string_view handler;  // MainWindow method, or the command's name
-    EventCall call;
-    void (*command)(MainWindow& window) = nullptr;  // a menu or tool command: runs instead of call
+    std::string_view handler;  // the owner's method, or the command's name
 };
 
-// In connection order.
-std::span<const EventRow> MainWindowEventTable();
+// A row of a window's or panel's own table: the method it runs on its owner.
+template <class Owner>
+struct HandlerRow : EventRow {
+    void (*call)(Owner& owner, wxEvent& event);
+    void (*command)(Owner& owner) = nullptr;  // a menu or tool command: runs instead of call
+};
 
-// Connects every row on the window (used by MainWindow::doConnectors).
-void ConnectEventTable(MainWindow& window);
+#define VE_HANDLER_ROW(Owner, id, kind, method) \
+    HandlerRow<Owner> { {id, EventKind::kind, #method}, &EventMethod<&Owner::method>::Call }
 
 // Called with each row just before its handler runs; for tests.
 using EventTrace = std::function<void(const EventRow& row)>;
 void SetEventTrace(EventTrace trace);
 void ResetEventTrace();
+void TraceEvent(const EventRow& row);
+
+// Binds every row, in order, on `on` (the owner's window or a control of
+// it); each handler runs on `owner`.
+template <class Owner>
+void ConnectRows(wxEvtHandler& on, Owner& owner, std::span<const HandlerRow<Owner>> rows) {
+    for (const HandlerRow<Owner>& row : rows) {
+        const HandlerRow<Owner>* r = &row;
+        Owner* o = &owner;
+        BindEventKind(
+            on, row.kind,
+            [r, o](wxEvent& event) {
+                TraceEvent(*r);
+                if (r->command) {
+                    r->command(*o);
+                } else {
+                    r->call(*o, event);
+                }
+            },
+            row.id);
+    }
+}
+
+// The frame's own rows, in connection order.
+std::span<const HandlerRow<MainWindow>> MainWindowEventTable();
+
+// Connects every row on the window (used by MainWindow::doConnectors).
+void ConnectEventTable(MainWindow& window);

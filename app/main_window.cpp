@@ -9,6 +9,8 @@
 
 #include "app/effect_preview.h"
 #include "app/event_table.h"
+#include "app/graph_panel.h"
+#include "app/library_panel.h"
 #include "app/menu_tables.h"
 #include "app/process_exit.h"
 #include "app/startup_log.h"
@@ -32,9 +34,9 @@ MainWindow::MainWindow(wxWindow* parent, wxWindowID id, const wxString& title, c
 }
 
 MainWindow::~MainWindow() {
-    // Emptied while this object still lives: every deleted item is an event
-    // that the connected handlers receive.
-    if (EffectsLibTree) EffectsLibTree->DeleteAllItems();
+    // The tree is emptied while this object still lives: every deleted item
+    // is an event that the connected handlers receive.
+    library.reset();
     delete autosavetimer;
     delete autoplaytimer;
     delete edit_menu_popup;
@@ -42,8 +44,6 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::OnInit() {
-    numbervalidator.SetStyle(wxFILTER_NUMERIC);
-
     autosavetimer = new wxTimer(this, CtrlId::AutoSaveTimer);
     autosavetimer->Start(autosaveevery * 60000, wxTIMER_CONTINUOUS);
     autoplaytimer = new wxTimer(this, CtrlId::AutoplayTimer);
@@ -53,12 +53,6 @@ void MainWindow::OnInit() {
     buildMenus();
 
     buildLayout();
-
-    layoutgraphtab();
-    layoutParticleTab();
-    layoutEffecttab();
-    layoutshapetab();
-    layoutHistoryTab();
     // The notebook's best size is its widest page's, without the frame it
     // draws around the page: that page's controls were squeezed and clipped.
     propertiesNotebook->SetMinSize(propertiesNotebook->GetBestSize() + wxSize(2 * kNotebookPageFrame, 0));
@@ -159,7 +153,7 @@ void MainWindow::loadsettings() {
     CheckMenuItem(CmdId::SyncRefreshRate, s.syncRefreshRate);
     if (s.hideStatus) PreviewPane->statustimer.Stop();
 
-    propertygraph->ApplyZoomSetting(s.graphZoom);
+    propertygraphpanel->propertygraph->ApplyZoomSetting(s.graphZoom);
     EffectsLibAttributesList->popmenu_hideunusedattributes->Check(s.hideUnusedAttributes);
 }
 
@@ -198,7 +192,7 @@ void MainWindow::savesettings() {
     state.y = pos.y;
     state.maximized = IsMaximized();
     state.originZoom = PreviewPane->pm->GetOrigin_Z();
-    state.graphZoom = propertygraph->zoom;
+    state.graphZoom = propertygraphpanel->propertygraph->zoom;
     state.hideEmittersChecked = MenuItemChecked(CmdId::HideEmitters);
     state.usechecker = PreviewPane->usechecker != 0;
     state.usepicture = PreviewPane->UsePicture != 0;

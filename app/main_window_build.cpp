@@ -1,4 +1,5 @@
-// The pieces MainWindow::OnInit builds the frame from: menus, layout and toolbar.
+// The pieces MainWindow::OnInit builds the frame from: menus, the layout of
+// the library panel, the preview and the notebook's pages, and the toolbar.
 #include <wx/aui/auibook.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
@@ -9,12 +10,19 @@
 
 #include <iterator>
 
+#include "app/effect_panel.h"
 #include "app/effect_preview.h"
 #include "app/event_table.h"
+#include "app/graph_panel.h"
+#include "app/history_panel.h"
+#include "app/library_panel.h"
 #include "app/main_window.h"
 #include "app/menu_tables.h"
+#include "app/particle_panel.h"
+#include "app/shapes_panel.h"
 #include "app/startup_log.h"
 #include "editing/wx_attributes_list.h"
+#include "editing/wx_graph_panel.h"
 #include "platform/render_ext.h"
 
 namespace {
@@ -69,9 +77,9 @@ void MainWindow::buildMenus() {
 }
 
 void MainWindow::buildLayout() {
-    szr_Main = new wxBoxSizer(wxHORIZONTAL);
-    szr_left = new wxBoxSizer(wxVERTICAL);
-    szr_right = new wxBoxSizer(wxVERTICAL);
+    auto* szr_Main = new wxBoxSizer(wxHORIZONTAL);
+    auto* szr_left = new wxBoxSizer(wxVERTICAL);
+    auto* szr_right = new wxBoxSizer(wxVERTICAL);
     szr_left->SetMinSize(kLeftColumnMinWidth, -1);
     szr_Main->Add(szr_left, 0, wxEXPAND);
     szr_Main->Add(szr_right, 1, wxEXPAND);
@@ -84,12 +92,11 @@ void MainWindow::buildLayout() {
     BindSprite2DDriverEXT();
     szr_right->Add(PreviewPane, 1, wxEXPAND | wxLEFT, 2);
 
-    szr_particlelists = new wxBoxSizer(wxHORIZONTAL);
-    EffectsLibTree = new wxTreeCtrl(this, CtrlId::Tree, wxDefaultPosition, wxDefaultSize,
-                                    wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_EDIT_LABELS | wxTR_HIDE_ROOT);
-    EffectsLibRootNode = EffectsLibTree->AddRoot("Effects");
-    librarytree.ctrl = EffectsLibTree;
-    EffectsLibTree->AppendItem(EffectsLibRootNode, "test node");
+    auto* szr_particlelists = new wxBoxSizer(wxHORIZONTAL);
+    library = std::make_unique<LibraryPanel>(this, session, librarytree, *PreviewPane, edit_menu_popup);
+    library->enableaddemitter = [this](bool on) { edit_menu_addparticle->Enable(on); };
+    EffectsLibTree = library->EffectsLibTree;
+    EffectsLibRootNode = library->EffectsLibRootNode;
     EffectsLibAttributesList = new AttributesList(this, CtrlId::AttributesList, session, settings.hideunusedattributes,
                                                   LoadResourceBitmap);
     EffectsLibAttributesList->showgraphpage = [this] { propertiesNotebook->SetSelection(0); };
@@ -97,12 +104,12 @@ void MainWindow::buildLayout() {
     szr_particlelists->Add(EffectsLibAttributesList, 1, wxEXPAND | wxALL, 1);
     szr_left->Add(szr_particlelists, 1, wxEXPAND);
 
-    buildNotebook();
+    szr_left->Add(buildNotebook(), 0, wxEXPAND);
     SetSizer(szr_Main);
 }
 
-void MainWindow::buildNotebook() {
-    szr_properties = new wxBoxSizer(wxVERTICAL);
+wxSizer* MainWindow::buildNotebook() {
+    auto* szr_properties = new wxBoxSizer(wxVERTICAL);
     szr_properties->SetMinSize(-1, kPropertiesMinHeight);
     // Tabs stay where they are and cannot be closed.
     propertiesNotebook = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxAUI_NB_TOP);
@@ -115,14 +122,16 @@ void MainWindow::buildNotebook() {
     }
     propertiesNotebook->AssignImageList(imageList);
 
-    auto page = [this]() {
-        return new wxPanel(propertiesNotebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    propertygraphpanel = new GraphPanel(propertiesNotebook, session, settings);
+    EffectsLibAttributesList->graph = propertygraphpanel->propertygraph;
+    particlepropertiespanel = new ParticlePanel(propertiesNotebook, session, settings, numbervalidator);
+    effectpropertiespanel = new EffectPanel(propertiesNotebook, session, *propertygraphpanel, numbervalidator);
+    shapelistpanel = new ShapesPanel(propertiesNotebook, session, settings, EffectsLibTree);
+    historypanel = new HistoryPanel(propertiesNotebook, session, history_menu);
+    historypanel->showundoredo = [this](bool canundo, bool canredo) {
+        edit_menu_undo->Enable(canundo);
+        edit_menu_redo->Enable(canredo);
     };
-    propertygraphpanel = page();
-    particlepropertiespanel = page();
-    effectpropertiespanel = page();
-    shapelistpanel = page();
-    historypanel = page();
     propertiesNotebook->AddPage(propertygraphpanel, "Graph", true, 0);
     propertiesNotebook->AddPage(particlepropertiespanel, "Particle", false, 1);
     propertiesNotebook->AddPage(effectpropertiespanel, "Effect", false, 2);
@@ -130,7 +139,7 @@ void MainWindow::buildNotebook() {
     propertiesNotebook->AddPage(historypanel, "History", false, 4);
 
     szr_properties->Add(propertiesNotebook, 1, wxEXPAND, 0);
-    szr_left->Add(szr_properties, 0, wxEXPAND);
+    return szr_properties;
 }
 
 void MainWindow::buildToolbar() {

@@ -6,10 +6,13 @@
 
 #include <array>
 
+#include "app/effect_panel.h"
 #include "app/effect_preview.h"
+#include "app/graph_panel.h"
 #include "app/import_effects_dialog.h"
 #include "app/main_window.h"
 #include "app/menu_tables.h"
+#include "app/particle_panel.h"
 #include "document/library_commands.h"
 
 namespace {
@@ -89,12 +92,12 @@ bool MainWindow::SelectEffectsToImport(tEffectslibrary& other, std::vector<tEffe
 void MainWindow::DisablePropertyTabs() {
     particlepropertiespanel->Enable(false);
     effectpropertiespanel->Enable(false);
-    disableEffectPropertyTab();
-    disableParticlePropertyTab();
-    fillColourBand();
+    effectpropertiespanel->disableEffectPropertyTab();
+    particlepropertiespanel->disableParticlePropertyTab();
+    particlepropertiespanel->ShowColourBand();
 }
 
-void MainWindow::DisableGraphPanel() { greyGraphPanel(); }
+void MainWindow::DisableGraphPanel() { propertygraphpanel->DisableGraphPanel(); }
 
 void MainWindow::ShowNothingSelected() {
     edit_menu_addparticle->Enable(false);

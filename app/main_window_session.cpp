@@ -1,25 +1,16 @@
 // MainWindow as the editor session's view and preview: what the commands
-// show in the window, and the canvas that plays their copies.
+// show in the window (most of it on the panels), and the canvas that plays
+// their copies.
 #include <wx/menu.h>
-#include <wx/panel.h>
-#include <wx/sizer.h>
 
+#include "app/effect_panel.h"
 #include "app/effect_preview.h"
-#include "app/history_list.h"
+#include "app/graph_panel.h"
+#include "app/history_panel.h"
 #include "app/main_window.h"
-#include "app/particle_tab.h"
-#include "app/shape_list.h"
-#include "app/shape_views.h"
-#include "document/library_tree.h"
+#include "app/particle_panel.h"
+#include "app/shapes_panel.h"
 #include "editing/wx_attributes_list.h"
-#include "editing/wx_colour_panel.h"
-#include "editing/wx_graph_panel.h"
-
-void MainWindow::assignEffectIcon(tEffect& effect, tEffectslibrary& library) {
-    ::assignEffectIcon(librarytree, effect, library);
-}
-
-tEffectPtr MainWindow::GetRootEffect(TreeItemId item) { return ::GetRootEffect(librarytree, item); }
 
 void MainWindow::UpdatePreviewEffect(const veEffect* edited) { ::UpdatePreviewEffect(session, edited); }
 
@@ -27,10 +18,7 @@ void MainWindow::UpdatePreviewEffect(const veEffect* edited) { ::UpdatePreviewEf
 // EditorView
 
 void MainWindow::ShowHistory(const HistoryTab& tab) {
-    if (h_historylist) h_historylist->ShowRows(tab, szr_h_main->GetSize().GetWidth());
-    if (!tab.hasroot) return;
-    edit_menu_undo->Enable(tab.canundo != 0);
-    edit_menu_redo->Enable(tab.canredo != 0);
+    if (historypanel) historypanel->ShowHistory(tab);
 }
 
 void MainWindow::ShowStatus(const std::string& text) {
@@ -50,70 +38,51 @@ void MainWindow::RestartAutoplay() {
 }
 
 void MainWindow::ShowEffectSelected(int reselect) {
-    greyGraphPanel();
+    propertygraphpanel->DisableGraphPanel();
     effectpropertiespanel->Enable(true);
     fillAttributeList(0, reselect);
     particlepropertiespanel->Enable(false);
-    disableParticlePropertyTab();
-    fillColourBand();
-    repaintShapeViews();
-    updateEffectPropertyTab();
+    particlepropertiespanel->disableParticlePropertyTab();
+    particlepropertiespanel->ShowColourBand();
+    particlepropertiespanel->RepaintShape();
+    effectpropertiespanel->updateEffectPropertyTab();
     edit_menu_addparticle->Enable(true);
     preview_menu_createicon->Enable(true);
 }
 
 void MainWindow::ShowEmitterSelected(int reselect) {
-    greyGraphPanel();
+    propertygraphpanel->DisableGraphPanel();
     particlepropertiespanel->Enable(true);
-    enableParticlePropertyTab();
-    fillColourBand();
-    repaintShapeViews();
-    updateParticlePropertyTab();
-    updateEffectPropertyTab();
+    particlepropertiespanel->enableParticlePropertyTab();
+    particlepropertiespanel->ShowColourBand();
+    particlepropertiespanel->RepaintShape();
+    particlepropertiespanel->updateParticlePropertyTab();
+    effectpropertiespanel->updateEffectPropertyTab();
     fillAttributeList(1, reselect);
     edit_menu_addparticle->Enable(false);
     preview_menu_createicon->Enable(true);
 }
 
-void MainWindow::BuildImageLists(tEffectslibrary& library) {
-    library.Create(MakeWxImageLists);
-    library.imagelist->initImagelist(library.shapelist);
-    // The controls show the lists of the library open now.
-    if (&library == effectslib.get()) BuildShapeList();
-}
+void MainWindow::BuildImageLists(tEffectslibrary& library) { shapelistpanel->BuildImageLists(library); }
 
-void MainWindow::BuildShapeList() {
-    // The lists of the library open now; the controls let go of any others.
-    if (auto* lists = dynamic_cast<WxParticleImageList*>(effectslib->imagelist.get())) {
-        lists->ShowIn(EffectsLibTree);
-        lists->ShowIn(s_shapelist);
-    }
-    if (s_shapelist) s_shapelist->buildlist(effectslib->shapelist);
-}
+void MainWindow::BuildShapeList() { shapelistpanel->BuildShapeList(); }
 
 void MainWindow::AddShapeToList(const TAnimImagePtr& shape, int largeindex) {
-    if (s_shapelist) s_shapelist->addShapeToList(shape, largeindex);
+    shapelistpanel->AddShapeToList(shape, largeindex);
 }
 
-void MainWindow::RemoveShapeFromList(const TAnimImage* shape) {
-    if (s_shapelist) s_shapelist->removeShape(shape);
-}
+void MainWindow::RemoveShapeFromList(const TAnimImage* shape) { shapelistpanel->RemoveShapeFromList(shape); }
 
 void MainWindow::ShowEmitterShape() {
-    updateParticlePropertyTab();
-    repaintShapeViews();
+    particlepropertiespanel->updateParticlePropertyTab();
+    particlepropertiespanel->RepaintShape();
 }
 
-void MainWindow::ShowEmitterHandle() {
-    if (em) ShowParticleTabView(*this, ShowParticleHandle(*em));
-    repaintShapeViews();
-}
+void MainWindow::ShowEmitterHandle() { particlepropertiespanel->ShowEmitterHandle(); }
 
 void MainWindow::RefreshAttributeList() { EffectsLibAttributesList->refill(); }
 
 void MainWindow::ClearAttributeList() { EffectsLibAttributesList->clear(); }
-
-void MainWindow::greyGraphPanel() { propertygraph->DisableGraphPanel(); }
 
 void MainWindow::fillAttributeList(int emitterrows, int reselect) {
     AttributesList& list = *EffectsLibAttributesList;
@@ -126,10 +95,6 @@ void MainWindow::fillAttributeList(int emitterrows, int reselect) {
     const std::optional<AttributeRow>& remembered = emitterrows ? em->currentattribute : ef->currentattribute;
     if (remembered) list.reselect(*remembered);
 }
-void MainWindow::repaintShapeViews() {
-    if (pp_shapecanvas) pp_shapecanvas->Refresh(false);
-}
-void MainWindow::fillColourBand() { pp_colorbarpanel->ShowSelectedEmitter(); }
 
 // ---------------------------------------------------------------------------
 // PreviewPort

@@ -16,7 +16,9 @@
 
 #include "app/effect_preview.h"
 #include "app/history_list.h"
+#include "app/history_panel.h"
 #include "app/main_window.h"
+#include "app/particle_panel.h"
 #include "document/history_tab.h"
 #include "editing/wx_colour_panel.h"
 #include "support/main_window_fixture.h"
@@ -56,10 +58,10 @@ protected:
 
     // The window with the fixture library open on the "Particle" page, shown.
     void Open() { LibraryWindowTest::Open(1); }
-    tColourPanel& Band() { return *win->pp_colorbarpanel; }
+    tColourPanel& Band() { return *win->particlepropertiespanel->pp_colorbarpanel; }
     // A point of the band at a position of the particle's life, panel pixels.
     wxPoint At(float position) const {
-        const tColorband& band = win->pp_colorbarpanel->colorgadget;
+        const tColorband& band = win->particlepropertiespanel->pp_colorbarpanel->colorgadget;
         return {int(band.x + position * band.width), int(band.y + band.height / 2)};
     }
     void Mouse(wxEventType type, wxPoint p) {
@@ -197,7 +199,7 @@ TEST_F(ColourBandGuiTest, ScreenshotOfTheBandAndADragWithTheMouse) {
     }
 
     // The green notch dragged past the blue one with the mouse.
-    const long rows = win->h_historylist->GetItemCount();
+    const long rows = win->historypanel->h_historylist->GetItemCount();
     clock.Advance(1000);
     sim.MouseMove(Band().ClientToScreen(At(0.5f)));
     for (int i = 0; i < 10000 && band.selectednotch != band.colours[1]; ++i) {
@@ -219,13 +221,13 @@ TEST_F(ColourBandGuiTest, ScreenshotOfTheBandAndADragWithTheMouse) {
     waitFor([&] { return f.flame->g_keys[1]->frame > 0.6f; });
     sim.MouseMove(Band().ClientToScreen(At(0.9f)));
     waitFor([&] { return f.flame->g_keys.back()->frame > 0.85f; });
-    EXPECT_EQ(win->h_historylist->GetItemCount(), rows) << "nothing is recorded before the release";
+    EXPECT_EQ(win->historypanel->h_historylist->GetItemCount(), rows) << "nothing is recorded before the release";
     EXPECT_EQ(KeysOf(PlayingFlame().g_keys), KeysOf(f.flame->g_keys)) << "the preview follows the drag";
     sim.MouseUp();
-    waitFor([&] { return win->h_historylist->GetItemCount() > rows; });
+    waitFor([&] { return win->historypanel->h_historylist->GetItemCount() > rows; });
     EXPECT_NEAR(f.flame->g_keys.back()->frame, 0.9f, 0.01f);
     EXPECT_EQ(f.flame->g_keys.back()->value, 255);
-    EXPECT_EQ(win->h_historylist->GetItemCount(), rows + 1);
+    EXPECT_EQ(win->historypanel->h_historylist->GetItemCount(), rows + 1);
     EXPECT_EQ(LastRow(), "Flame emitter colour node moved");
     EXPECT_EQ(band.selectednotch, nullptr);
     EXPECT_FALSE(Band().HasCapture());

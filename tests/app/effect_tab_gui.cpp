@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "app/effect_panel.h"
 #include "app/effect_preview.h"
+#include "app/graph_panel.h"
 #include "app/main_window.h"
 #include "editing/attribute_codes.h"
 #include "editing/wx_graph_panel.h"
@@ -45,11 +47,11 @@ protected:
     // The window with the fixture library open on the "Effect" page, shown.
     void Open() { LibraryWindowTest::Open(2); }
     void ChooseType(int index) {
-        win->ep_effect_type->SetSelection(index);
-        wxCommandEvent e(wxEVT_RADIOBOX, win->ep_effect_type->GetId());
-        e.SetEventObject(win->ep_effect_type);
+        win->effectpropertiespanel->ep_effect_type->SetSelection(index);
+        wxCommandEvent e(wxEVT_RADIOBOX, win->effectpropertiespanel->ep_effect_type->GetId());
+        e.SetEventObject(win->effectpropertiespanel->ep_effect_type);
         e.SetInt(index);
-        win->ep_effect_type->GetEventHandler()->ProcessEvent(e);
+        win->effectpropertiespanel->ep_effect_type->GetEventHandler()->ProcessEvent(e);
     }
     size_t Snapshots() const { return f.lib->history.getHistory(f.fire->historyId)->effects.size(); }
     // Usable as the user sees it: enabled with every window above it.
@@ -63,36 +65,36 @@ TEST_F(EffectTabGuiTest, FillingFromTheSelectionRaisesNoChangeEvents) {
     Select(f.smoke->node);  // the emitter's effect is shown
     Select(f.rain->node);
     Select(f.fire->node);
-    win->updateEffectPropertyTab();
+    win->effectpropertiespanel->updateEffectPropertyTab();
     PumpEvents();
     for (const std::string& handler : trace) EXPECT_EQ(handler, "onTreeSelect");
 
-    EXPECT_EQ(win->ep_effect_type->GetSelection(), 2);
-    EXPECT_EQ(win->ep_gridx->GetValue(), "4");
-    EXPECT_EQ(win->ep_gridy->GetValue(), "2");
-    EXPECT_EQ(win->ep_loop->GetValue(), "3000");
-    EXPECT_EQ(win->ep_ellipsearc->GetValue(), "360");
-    EXPECT_TRUE(win->ep_useedgetraversal_chk->GetValue());
-    EXPECT_TRUE(win->ep_looparound_rb->GetValue());
-    EXPECT_TRUE(win->ep_inwards_chk->GetValue());
-    EXPECT_FALSE(win->ep_specified_chk->GetValue());
+    EXPECT_EQ(win->effectpropertiespanel->ep_effect_type->GetSelection(), 2);
+    EXPECT_EQ(win->effectpropertiespanel->ep_gridx->GetValue(), "4");
+    EXPECT_EQ(win->effectpropertiespanel->ep_gridy->GetValue(), "2");
+    EXPECT_EQ(win->effectpropertiespanel->ep_loop->GetValue(), "3000");
+    EXPECT_EQ(win->effectpropertiespanel->ep_ellipsearc->GetValue(), "360");
+    EXPECT_TRUE(win->effectpropertiespanel->ep_useedgetraversal_chk->GetValue());
+    EXPECT_TRUE(win->effectpropertiespanel->ep_looparound_rb->GetValue());
+    EXPECT_TRUE(win->effectpropertiespanel->ep_inwards_chk->GetValue());
+    EXPECT_FALSE(win->effectpropertiespanel->ep_specified_chk->GetValue());
     // A line: no grid y, no arc, the traversal settings in reach.
-    EXPECT_TRUE(Usable(win->ep_gridx));
-    EXPECT_FALSE(Usable(win->ep_gridy));
-    EXPECT_FALSE(Usable(win->ep_ellipsearc));
-    EXPECT_TRUE(Usable(win->ep_distancesetbylife_chk));
-    EXPECT_TRUE(Usable(win->ep_kill_rb));
+    EXPECT_TRUE(Usable(win->effectpropertiespanel->ep_gridx));
+    EXPECT_FALSE(Usable(win->effectpropertiespanel->ep_gridy));
+    EXPECT_FALSE(Usable(win->effectpropertiespanel->ep_ellipsearc));
+    EXPECT_TRUE(Usable(win->effectpropertiespanel->ep_distancesetbylife_chk));
+    EXPECT_TRUE(Usable(win->effectpropertiespanel->ep_kill_rb));
 
     // Opening another library greys the page.
     ReplaceLibrary(win->session, std::make_shared<tEffectslibrary>());
     win->DisablePropertyTabs();
-    EXPECT_FALSE(Usable(win->ep_effect_type));
-    EXPECT_FALSE(Usable(win->ep_loop));
+    EXPECT_FALSE(Usable(win->effectpropertiespanel->ep_effect_type));
+    EXPECT_FALSE(Usable(win->effectpropertiespanel->ep_loop));
     // An emitter chosen first shows its effect on a usable page.
     ReplaceLibrary(win->session, f.lib);
     Select(f.smoke->node);
-    EXPECT_TRUE(Usable(win->ep_loop));
-    EXPECT_TRUE(Usable(win->ep_effect_type));
+    EXPECT_TRUE(Usable(win->effectpropertiespanel->ep_loop));
+    EXPECT_TRUE(Usable(win->effectpropertiespanel->ep_effect_type));
 }
 
 TEST_F(EffectTabGuiTest, ALiveEditReachesThePreviewTheTitleAndTheHistoryTab) {
@@ -106,14 +108,14 @@ TEST_F(EffectTabGuiTest, ALiveEditReachesThePreviewTheTitleAndTheHistoryTab) {
     trace.clear();
     ChooseType(3);
     ASSERT_EQ(f.fire->getclass(), SpawnType::Ellipse);
-    EXPECT_TRUE(Usable(win->ep_ellipsearc));
+    EXPECT_TRUE(Usable(win->effectpropertiespanel->ep_ellipsearc));
     EXPECT_NE(win->PreviewPane->effect.get(), copy) << "a type change restarts the preview";
     copy = win->PreviewPane->effect.get();
 
     clock.Advance(1000);
-    Type(win->ep_ellipsearc, "400");
+    Type(win->effectpropertiespanel->ep_ellipsearc, "400");
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "onEllipseArc"), 1) << "the rewritten text runs nothing";
-    EXPECT_EQ(win->ep_ellipsearc->GetValue(), "360.000000");
+    EXPECT_EQ(win->effectpropertiespanel->ep_ellipsearc->GetValue(), "360.000000");
     EXPECT_EQ(f.fire->GetEllipseArc(), 360);
     EXPECT_EQ(win->PreviewPane->effect.get(), copy);
     EXPECT_EQ(copy->GetEllipseArc(), 360);
@@ -123,19 +125,19 @@ TEST_F(EffectTabGuiTest, ALiveEditReachesThePreviewTheTitleAndTheHistoryTab) {
     EXPECT_EQ(LastRow(), "Ellipse Arc changed to 360.000000degrees");
 
     clock.Advance(1000);
-    Type(win->ep_ellipsearc, "90");
-    EXPECT_EQ(win->ep_ellipsearc->GetValue(), "90");
+    Type(win->effectpropertiespanel->ep_ellipsearc, "90");
+    EXPECT_EQ(win->effectpropertiespanel->ep_ellipsearc->GetValue(), "90");
     EXPECT_EQ(copy->GetEllipseArc(), 90);
     EXPECT_EQ(Snapshots(), snapshots + 3);
     EXPECT_EQ(LastRow(), "Ellipse Arc changed to 90.0000000degrees");
 
     // An emission box: the clicked one stays ticked, the others follow the type.
     clock.Advance(1000);
-    Click(win->ep_specified_chk);
+    Click(win->effectpropertiespanel->ep_specified_chk);
     EXPECT_EQ(f.fire->getemissiontype(), 2);
-    EXPECT_FALSE(win->ep_inwards_chk->GetValue());
-    Click(win->ep_specified_chk);
-    EXPECT_TRUE(win->ep_specified_chk->GetValue());
+    EXPECT_FALSE(win->effectpropertiespanel->ep_inwards_chk->GetValue());
+    Click(win->effectpropertiespanel->ep_specified_chk);
+    EXPECT_TRUE(win->effectpropertiespanel->ep_specified_chk->GetValue());
     EXPECT_EQ(LastRow(), "Effect emission type set to specified");
 }
 
@@ -144,46 +146,46 @@ TEST_F(EffectTabGuiTest, TypeTraversalAndDistanceSwitchTheGroups) {
     Select(f.fire->node);
     clock.Advance(1000);
     ChooseType(0);
-    EXPECT_FALSE(Usable(win->ep_gridemission_chk));
-    EXPECT_FALSE(Usable(win->ep_inwards_chk));
-    EXPECT_FALSE(Usable(win->ep_useedgetraversal_chk));
+    EXPECT_FALSE(Usable(win->effectpropertiespanel->ep_gridemission_chk));
+    EXPECT_FALSE(Usable(win->effectpropertiespanel->ep_inwards_chk));
+    EXPECT_FALSE(Usable(win->effectpropertiespanel->ep_useedgetraversal_chk));
     EXPECT_EQ(LastRow(), "Type of effect changed to point");
 
     clock.Advance(1000);
     ChooseType(2);
-    EXPECT_TRUE(Usable(win->ep_gridx));
-    EXPECT_FALSE(Usable(win->ep_gridy));
-    EXPECT_TRUE(Usable(win->ep_useedgetraversal_chk));
-    EXPECT_TRUE(Usable(win->ep_looparound_rb));
+    EXPECT_TRUE(Usable(win->effectpropertiespanel->ep_gridx));
+    EXPECT_FALSE(Usable(win->effectpropertiespanel->ep_gridy));
+    EXPECT_TRUE(Usable(win->effectpropertiespanel->ep_useedgetraversal_chk));
+    EXPECT_TRUE(Usable(win->effectpropertiespanel->ep_looparound_rb));
 
     clock.Advance(1000);
-    Click(win->ep_distancesetbylife_chk);
+    Click(win->effectpropertiespanel->ep_distancesetbylife_chk);
     EXPECT_EQ(f.fire->getdistancesetbylife(), 1);
-    EXPECT_FALSE(Usable(win->ep_kill_rb));
-    EXPECT_TRUE(Usable(win->ep_distancesetbylife_chk));
+    EXPECT_FALSE(Usable(win->effectpropertiespanel->ep_kill_rb));
+    EXPECT_TRUE(Usable(win->effectpropertiespanel->ep_distancesetbylife_chk));
     EXPECT_EQ(LastRow(), "Effect distance set by life set to on");
 
     clock.Advance(1000);
-    Click(win->ep_useedgetraversal_chk);
+    Click(win->effectpropertiespanel->ep_useedgetraversal_chk);
     EXPECT_EQ(f.fire->gettraverseedge(), 0);
-    EXPECT_FALSE(Usable(win->ep_distancesetbylife_chk));
-    EXPECT_FALSE(Usable(win->ep_letfree_rb));
+    EXPECT_FALSE(Usable(win->effectpropertiespanel->ep_distancesetbylife_chk));
+    EXPECT_FALSE(Usable(win->effectpropertiespanel->ep_letfree_rb));
 
     clock.Advance(1000);
-    Click(win->ep_useedgetraversal_chk);
-    Click(win->ep_distancesetbylife_chk);
-    EXPECT_TRUE(Usable(win->ep_letfree_rb));
+    Click(win->effectpropertiespanel->ep_useedgetraversal_chk);
+    Click(win->effectpropertiespanel->ep_distancesetbylife_chk);
+    EXPECT_TRUE(Usable(win->effectpropertiespanel->ep_letfree_rb));
     clock.Advance(1000);
-    Click(win->ep_letfree_rb);
+    Click(win->effectpropertiespanel->ep_letfree_rb);
     EXPECT_EQ(f.fire->getendbehaviour(), 2);
     EXPECT_EQ(LastRow(), "Effect line traversal end behaviour set to free");
 
     // The page filled again shows the same.
     Select(f.rain->node);
     Select(f.fire->node);
-    EXPECT_TRUE(Usable(win->ep_letfree_rb));
-    EXPECT_TRUE(win->ep_letfree_rb->GetValue());
-    EXPECT_FALSE(Usable(win->ep_gridy));
+    EXPECT_TRUE(Usable(win->effectpropertiespanel->ep_letfree_rb));
+    EXPECT_TRUE(win->effectpropertiespanel->ep_letfree_rb->GetValue());
+    EXPECT_FALSE(Usable(win->effectpropertiespanel->ep_gridy));
 }
 
 TEST_F(EffectTabGuiTest, TheLoopLengthMovesTheMarkerOfAnyGraphShown) {
@@ -195,12 +197,12 @@ TEST_F(EffectTabGuiTest, TheLoopLengthMovesTheMarkerOfAnyGraphShown) {
         return c.owner == AttributeOwner::Emitter && c.kind == AttributeKind::OverLifetime;
     });
     ASSERT_NE(over, codes.end());
-    ASSERT_TRUE(win->propertygraph->OpenAttribute(over->code, over->text));
-    EXPECT_EQ(win->propertygraph->graphgadget->loopmarker, 0);
+    ASSERT_TRUE(win->propertygraphpanel->propertygraph->OpenAttribute(over->code, over->text));
+    EXPECT_EQ(win->propertygraphpanel->propertygraph->graphgadget->loopmarker, 0);
     clock.Advance(1000);
-    Type(win->ep_loop, "1500");
+    Type(win->effectpropertiespanel->ep_loop, "1500");
     EXPECT_EQ(f.fire->getEffectlength(), 1500);
-    EXPECT_EQ(win->propertygraph->graphgadget->loopmarker, 1500);
+    EXPECT_EQ(win->propertygraphpanel->propertygraph->graphgadget->loopmarker, 1500);
     EXPECT_EQ(win->PreviewPane->effect->getEffectlength(), 1500);
     EXPECT_EQ(LastRow(), "Effect length before looping set to 1500");
 }
@@ -216,9 +218,9 @@ TEST_F(EffectTabGuiTest, ScreenshotOfThePage) {
     ASSERT_TRUE(image.IsOk());
     // Every box of the page lies inside the page.
     const wxRect page = win->effectpropertiespanel->GetScreenRect();
-    for (const wxWindow* w : {static_cast<wxWindow*>(win->ep_effect_type), static_cast<wxWindow*>(win->ep_handley),
-                              static_cast<wxWindow*>(win->ep_ellipsearc),
-                              static_cast<wxWindow*>(win->ep_letfree_rb), static_cast<wxWindow*>(win->ep_loop)}) {
+    for (const wxWindow* w : {static_cast<wxWindow*>(win->effectpropertiespanel->ep_effect_type), static_cast<wxWindow*>(win->effectpropertiespanel->ep_handley),
+                              static_cast<wxWindow*>(win->effectpropertiespanel->ep_ellipsearc),
+                              static_cast<wxWindow*>(win->effectpropertiespanel->ep_letfree_rb), static_cast<wxWindow*>(win->effectpropertiespanel->ep_loop)}) {
         const wxRect r = w->GetScreenRect();
         EXPECT_TRUE(page.Contains(r)) << w->GetName();
         EXPECT_GT(r.width, 0);

@@ -14,6 +14,7 @@
 #include "app/effect_preview.h"
 #include "app/import_effects_dialog.h"
 #include "app/main_window.h"
+#include "app/particle_panel.h"
 #include "app/shape_list.h"
 #include "app/shape_views.h"
 #include "app/startup_values.h"
@@ -117,7 +118,7 @@ TEST_F(GLibLogGuiTest, TheEditorsWindowsWriteNoWarningOrCritical) {
                "Enter Animation Dimensions");
     ShowDialog(OpenShapeProperties(win, f.lib->shapelist.front(), "shape"), "shape Properties");
     ShowDialog(new GraphInput(win), "Input Graph Values");
-    ShowDialog(new tHueDialog(win->pp_colorbarpanel), "Adjust Hue");
+    ShowDialog(new tHueDialog(win->particlepropertiespanel->pp_colorbarpanel), "Adjust Hue");
 
     // The animation dialog on Fire, and the two dialogs its view opens.
     int autoscale = 1, centred = 0;

@@ -13,7 +13,9 @@
 #include <string>
 
 #include "app/effect_preview.h"
+#include "app/graph_panel.h"
 #include "app/history_list.h"
+#include "app/history_panel.h"
 #include "app/main_window.h"
 #include "editing/wx_attributes_list.h"
 #include "editing/wx_graph_panel.h"
@@ -31,7 +33,7 @@ protected:
     GraphTabGuiTest() : LibraryWindowTest("ve_graphtab") {}
 
     AttributesList& List() { return *win->EffectsLibAttributesList; }
-    tGraph& Graph() { return *win->propertygraph; }
+    tGraph& Graph() { return *win->propertygraphpanel->propertygraph; }
     // Selects the list's row of that text as a click would.
     void Choose(const std::string& text) {
         const long row = List().FindItem(-1, wxString::FromUTF8(text));
@@ -73,7 +75,7 @@ TEST_F(GraphTabGuiTest, DraggingAKeyChangesWhatThePreviewPlaysAndAddsOneHistoryR
         return pm.GetParticlesInUse();
     };
     const int before = spawnedInASecond();
-    const int rows = win->h_historylist->GetItemCount();
+    const int rows = win->historypanel->h_historylist->GetItemCount();
 
     // Hover the key, press, drag it up to 400 a second, release.
     const wxPoint key = At(0, 1);
@@ -82,7 +84,7 @@ TEST_F(GraphTabGuiTest, DraggingAKeyChangesWhatThePreviewPlaysAndAddsOneHistoryR
     Mouse(wxEVT_LEFT_DOWN, key, true);
     Mouse(wxEVT_MOTION, At(0, 200), true);
     Mouse(wxEVT_MOTION, At(0, 400), true);
-    EXPECT_EQ(win->h_historylist->GetItemCount(), rows) << "nothing is recorded before the release";
+    EXPECT_EQ(win->historypanel->h_historylist->GetItemCount(), rows) << "nothing is recorded before the release";
     Mouse(wxEVT_LEFT_UP, At(0, 400), false);
     PumpEvents();
 
@@ -91,8 +93,8 @@ TEST_F(GraphTabGuiTest, DraggingAKeyChangesWhatThePreviewPlaysAndAddsOneHistoryR
     EXPECT_EQ(playing.amount_keys[0]->value, f.smoke->amount_keys[0]->value);
     EXPECT_EQ(playing.c_amount, f.smoke->c_amount);
     EXPECT_GT(spawnedInASecond(), before + 100);
-    ASSERT_EQ(win->h_historylist->GetItemCount(), rows + 1);
-    EXPECT_EQ(win->h_historylist->GetItemText(rows), "Smoke emitter amount graph node moved");
+    ASSERT_EQ(win->historypanel->h_historylist->GetItemCount(), rows + 1);
+    EXPECT_EQ(win->historypanel->h_historylist->GetItemText(rows), "Smoke emitter amount graph node moved");
     EXPECT_EQ(win->dirty, 1);
     EXPECT_FALSE(Graph().HasCapture());
 }

@@ -16,6 +16,7 @@
 
 #include "app/effect_preview.h"
 #include "app/history_list.h"
+#include "app/history_panel.h"
 #include "app/main_window.h"
 #include "app/menu_tables.h"
 #include "document/library_files.h"
@@ -97,8 +98,8 @@ protected:
     // shot of the window.
     wxRect RowStrip(int row) const {
         wxRect r;
-        EXPECT_TRUE(win->h_historylist->GetItemRect(row, r));
-        const wxPoint at = win->h_historylist->ClientToScreen(r.GetTopLeft()) - win->GetScreenRect().GetTopLeft();
+        EXPECT_TRUE(win->historypanel->h_historylist->GetItemRect(row, r));
+        const wxPoint at = win->historypanel->h_historylist->ClientToScreen(r.GetTopLeft()) - win->GetScreenRect().GetTopLeft();
         return wxRect(at.x + r.width - 30, at.y + 3, 20, r.height - 6);
     }
 };
@@ -116,7 +117,7 @@ TEST_F(LibraryTreeGuiTest, SelectingPlaysACopyAndUndoRedoWalkTheHistory) {
     EXPECT_EQ(win->GetStatusBar()->GetStatusText(0), "Fire > Flame");
     EXPECT_FALSE(win->edit_menu_addparticle->IsEnabled());
     EXPECT_TRUE(win->edit_menu_rename->IsEnabled());
-    historylist* list = win->h_historylist;
+    historylist* list = win->historypanel->h_historylist;
     EXPECT_EQ(list->GetItemCount(), 1);
     EXPECT_EQ(list->GetItemText(0), "Original Effect");
     EXPECT_FALSE(win->edit_menu_undo->IsEnabled());
@@ -250,7 +251,7 @@ TEST_F(LibraryTreeGuiTest, ScreenshotOfTheTreeTheHistoryAndThePreview) {
     // Showing the History page refills it: undo, current and redo rows, none selected.
     win->propertiesNotebook->SetSelection(4);
     PumpEvents(10);
-    historylist* list = win->h_historylist;
+    historylist* list = win->historypanel->h_historylist;
     ASSERT_EQ(list->GetItemCount(), 5);
     EXPECT_GT(list->GetColumnWidth(0), 100);
     for (int i = 0; i < 60; ++i) {
@@ -305,7 +306,7 @@ TEST_F(LibraryTreeGuiTest, ClickingTheHistoryTabPaintsItsRows) {
     }
     win->PreviewPane->timer.Stop();
     SetSystemClock(&clock);
-    historylist* list = win->h_historylist;
+    historylist* list = win->historypanel->h_historylist;
     ASSERT_EQ(list->GetItemCount(), 4);
     ASSERT_TRUE(list->IsShownOnScreen());
 
@@ -375,11 +376,11 @@ TEST_F(LibraryTreeGuiTest, HistoryRowsShowWhileABusyPreviewPlays) {
 
     const tEffectPtr current = win->rootef;
     wxRect last;
-    ASSERT_TRUE(win->h_historylist->GetItemRect(3, last));
-    ClickAt(win->h_historylist->ClientToScreen(wxPoint(last.x + 40, last.GetBottom() + 3 * last.height)));
+    ASSERT_TRUE(win->historypanel->h_historylist->GetItemRect(3, last));
+    ClickAt(win->historypanel->h_historylist->ClientToScreen(wxPoint(last.x + 40, last.GetBottom() + 3 * last.height)));
     EXPECT_EQ(win->rootef, current) << "a click below the rows restores nothing";
     EXPECT_FLOAT_EQ(Amount(*win->rootef), 803);
-    ClickAt(win->h_historylist->ClientToScreen(wxPoint(last.x + 40, last.y + last.height / 2 - 2 * last.height)));
+    ClickAt(win->historypanel->h_historylist->ClientToScreen(wxPoint(last.x + 40, last.y + last.height / 2 - 2 * last.height)));
     EXPECT_NE(win->rootef, current) << "a click on a row restores its snapshot";
     EXPECT_FLOAT_EQ(Amount(*win->rootef), 801);
 }

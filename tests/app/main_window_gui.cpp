@@ -22,12 +22,18 @@
 #include <string>
 #include <vector>
 
+#include "app/effect_panel.h"
 #include "app/effect_preview.h"
 #include "app/event_table.h"
+#include "app/graph_panel.h"
+#include "app/history_panel.h"
 #include "app/import_effects_dialog.h"
+#include "app/library_panel.h"
 #include "app/main_window.h"
 #include "app/menu_tables.h"
+#include "app/particle_panel.h"
 #include "app/settings.h"
+#include "app/shapes_panel.h"
 #include "app/startup.h"
 #include "editing/wx_attributes_list.h"
 #include "engine/particle_manager.h"
@@ -217,37 +223,39 @@ TEST_F(MainWindowGuiTest, ToolAndMenuItemReachTheSameHandlerOnce) {
     EXPECT_FALSE(win->file_menu_exampleeffects->IsChecked());
 }
 
-// Sends an event of the row's kind from the row's id to the window.
-void SendRowEvent(MainWindow* win, const EventRow& row, wxEventType scrollType = wxEVT_SCROLL_THUMBTRACK) {
+// Sends an event of the row's kind from the row's id to `to`, where the row's
+// table is bound.
+void SendRowEvent(MainWindow* win, wxEvtHandler* to, const EventRow& row,
+                  wxEventType scrollType = wxEVT_SCROLL_THUMBTRACK) {
     const int id = row.id == kAnyId ? 1234 : row.id;
     switch (row.kind) {
         case EventKind::CloseWindow:
             return;  // shut-down: its own test
         case EventKind::Iconize: {
             wxIconizeEvent e(id, true);
-            win->ProcessWindowEvent(e);
+            to->ProcessEvent(e);
             return;
         }
         case EventKind::Timer: {
             wxTimer* timer = id == CtrlId::AutoSaveTimer ? win->autosavetimer : win->autoplaytimer;
             ASSERT_EQ(timer->GetId(), id);
             wxTimerEvent e(*timer);
-            win->ProcessWindowEvent(e);
+            to->ProcessEvent(e);
             return;
         }
         case EventKind::AnyScroll: {
             wxScrollEvent e(scrollType, id, 3);
-            win->ProcessWindowEvent(e);
+            to->ProcessEvent(e);
             return;
         }
         case EventKind::SpinCtrl: {
             wxSpinEvent e(wxEVT_SPINCTRL, id);
-            win->ProcessWindowEvent(e);
+            to->ProcessEvent(e);
             return;
         }
         case EventKind::NotebookPageChanged: {
             wxAuiNotebookEvent e(wxEVT_AUINOTEBOOK_PAGE_CHANGED, id);
-            win->ProcessWindowEvent(e);
+            to->ProcessEvent(e);
             return;
         }
         case EventKind::TreeSelChanged:
@@ -261,7 +269,7 @@ void SendRowEvent(MainWindow* win, const EventRow& row, wxEventType scrollType =
                                          wxEVT_TREE_END_LABEL_EDIT,  wxEVT_TREE_BEGIN_DRAG,  wxEVT_TREE_END_DRAG,
                                          wxEVT_TREE_STATE_IMAGE_CLICK};
             wxTreeEvent e(types[int(row.kind) - int(EventKind::TreeSelChanged)], win->EffectsLibTree);
-            win->ProcessWindowEvent(e);
+            to->ProcessEvent(e);
             return;
         }
         case EventKind::Menu:
@@ -277,7 +285,7 @@ void SendRowEvent(MainWindow* win, const EventRow& row, wxEventType scrollType =
             if (row.kind == EventKind::RadioButton) type = wxEVT_RADIOBUTTON;
             if (row.kind == EventKind::RadioBox) type = wxEVT_RADIOBOX;
             wxCommandEvent e(type, id);
-            win->ProcessWindowEvent(e);
+            to->ProcessEvent(e);
             return;
         }
         default:
@@ -288,28 +296,47 @@ void SendRowEvent(MainWindow* win, const EventRow& row, wxEventType scrollType =
 
 TEST_F(MainWindowGuiTest, EveryConnectionReachesItsHandlerOnce) {
     Open();
-    for (const EventRow& row : MainWindowEventTable()) {
-        if (row.kind == EventKind::CloseWindow) continue;
-        std::vector<wxEventType> scrolls{wxEVT_SCROLL_THUMBTRACK};
-        if (row.kind == EventKind::AnyScroll) scrolls = {wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_CHANGED};
-        for (wxEventType scroll : scrolls) {
-            trace.clear();
-            SendRowEvent(win, row, scroll);
-            // The row's handler runs first and once; the tree events a command
-            // sets off (an item it selects, deletes or stops editing) may follow.
-            ASSERT_FALSE(trace.empty()) << row.id << " " << row.handler;
-            EXPECT_EQ(trace.front(), row.handler) << row.id;
-            EXPECT_EQ(std::count(trace.begin(), trace.end(), std::string(row.handler)), 1) << row.id << " " << row.handler;
-            for (size_t i = 1; i < trace.size(); ++i)
-                EXPECT_EQ(trace[i].rfind("onTree", 0), 0u) << row.handler << " set off " << trace[i];
+    // Each table with the window it is bound on: the frame's own, the tree
+    // control's and the pages'.
+    auto rowsOf = [](auto table) { return std::vector<EventRow>(table.begin(), table.end()); };
+    const struct {
+        std::vector<EventRow> rows;
+        wxEvtHandler* on;
+    } tables[] = {
+        {rowsOf(MainWindowEventTable()), win},
+        {rowsOf(LibraryPanel::EventTable()), win->EffectsLibTree},
+        {rowsOf(GraphPanel::EventTable()), win->propertygraphpanel},
+        {rowsOf(ParticlePanel::EventTable()), win->particlepropertiespanel},
+        {rowsOf(EffectPanel::EventTable()), win->effectpropertiespanel},
+    };
+    for (const auto& table : tables) {
+        for (const EventRow& row : table.rows) {
+            if (row.kind == EventKind::CloseWindow) continue;
+            std::vector<wxEventType> scrolls{wxEVT_SCROLL_THUMBTRACK};
+            if (row.kind == EventKind::AnyScroll) scrolls = {wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_CHANGED};
+            for (wxEventType scroll : scrolls) {
+                trace.clear();
+                SendRowEvent(win, table.on, row, scroll);
+                // The row's handler runs first and once; the tree events a command
+                // sets off (an item it selects, deletes or stops editing) may follow.
+                ASSERT_FALSE(trace.empty()) << row.id << " " << row.handler;
+                EXPECT_EQ(trace.front(), row.handler) << row.id;
+                EXPECT_EQ(std::count(trace.begin(), trace.end(), std::string(row.handler)), 1) << row.id << " " << row.handler;
+                for (size_t i = 1; i < trace.size(); ++i)
+                    EXPECT_EQ(trace[i].rfind("onTree", 0), 0u) << row.handler << " set off " << trace[i];
+            }
         }
     }
-    // 6083 is two controls: the check box and the arc field keep their own handlers.
+    // 6083 is two controls: the check box and the arc field keep their own
+    // handlers, each page taking only its control's kind of event.
     trace.clear();
-    wxCommandEvent text(wxEVT_TEXT, 6083);
-    win->ProcessWindowEvent(text);
-    wxCommandEvent check(wxEVT_CHECKBOX, 6083);
-    win->ProcessWindowEvent(check);
+    for (wxWindow* page : {static_cast<wxWindow*>(win->effectpropertiespanel),
+                           static_cast<wxWindow*>(win->particlepropertiespanel)}) {
+        wxCommandEvent text(wxEVT_TEXT, 6083);
+        page->ProcessWindowEvent(text);
+        wxCommandEvent check(wxEVT_CHECKBOX, 6083);
+        page->ProcessWindowEvent(check);
+    }
     EXPECT_EQ(trace, (std::vector<std::string>{"onEllipseArc", "onAngleRelative"}));
 }
 

@@ -22,7 +22,7 @@
 #include "app/effect_preview.h"
 #include "app/event_table.h"
 #include "app/main_window.h"
-#include "app/particle_tab.h"
+#include "app/particle_panel.h"
 #include "support/main_window_fixture.h"
 #include "support/private_display.h"
 #include "support/scripted_prompts.h"
@@ -39,7 +39,7 @@ protected:
 
     // The window with the fixture library open on the "Particle" page, shown.
     void Open() { LibraryWindowTest::Open(1); }
-    wxWindow* Control(C c) { return ParticleTabWindow(*win, c); }
+    wxWindow* Control(C c) { return win->particlepropertiespanel->ControlWindow(c); }
     const veEmitter& Playing(size_t index) const {
         return *static_cast<const veEmitter*>(win->PreviewPane->effect->children.at(index));
     }
@@ -116,22 +116,22 @@ TEST_F(ParticleTabGuiTest, TheControlsAsLaidOut) {
             EXPECT_EQ(w->GetToolTip(), nullptr);
         }
     }
-    for (wxSlider* s : {win->pp_colorrepeat_sld, win->pp_alpharepeat_sld}) {
+    for (wxSlider* s : {win->particlepropertiespanel->pp_colorrepeat_sld, win->particlepropertiespanel->pp_alpharepeat_sld}) {
         EXPECT_EQ(s->GetMin(), 1);
         EXPECT_EQ(s->GetMax(), 10);
         EXPECT_EQ(s->GetValue(), 1);
         EXPECT_EQ(s->GetSize().x, 100);
     }
-    EXPECT_EQ(win->pp_layer->GetMin(), 0);
-    EXPECT_EQ(win->pp_layer->GetMax(), 8);
+    EXPECT_EQ(win->particlepropertiespanel->pp_layer->GetMin(), 0);
+    EXPECT_EQ(win->particlepropertiespanel->pp_layer->GetMax(), 8);
     for (wxWindow* field : {Control(C::HandleX), Control(C::HandleY), Control(C::Degrees)})
         EXPECT_EQ(field->GetSize().x, 50);
-    EXPECT_EQ(win->pp_degrees->GetValue(), "0");
-    EXPECT_EQ(win->pp_handlex->GetValue(), "");
-    EXPECT_NE(win->pp_handlex->GetValidator(), nullptr);
-    EXPECT_TRUE(win->pp_anglealign_rb->HasFlag(wxRB_GROUP));
-    EXPECT_EQ(win->szr_pp_generalsettings->GetStaticBox()->GetLabel(), "General Settings");
-    EXPECT_EQ(win->szr_pp_anglesettings->GetStaticBox()->GetLabel(), "Angle Settings");
+    EXPECT_EQ(win->particlepropertiespanel->pp_degrees->GetValue(), "0");
+    EXPECT_EQ(win->particlepropertiespanel->pp_handlex->GetValue(), "");
+    EXPECT_NE(win->particlepropertiespanel->pp_handlex->GetValidator(), nullptr);
+    EXPECT_TRUE(win->particlepropertiespanel->pp_anglealign_rb->HasFlag(wxRB_GROUP));
+    EXPECT_EQ(win->particlepropertiespanel->szr_pp_generalsettings->GetStaticBox()->GetLabel(), "General Settings");
+    EXPECT_EQ(win->particlepropertiespanel->szr_pp_anglesettings->GetStaticBox()->GetLabel(), "Angle Settings");
     EXPECT_EQ(Control(C::ShapeBox)->GetLabel(), "Shape");
 }
 
@@ -158,28 +158,28 @@ TEST_F(ParticleTabGuiTest, SelectionFillsThePageWithoutRaisingEvents) {
 
     Select(f.smoke->node);
     EXPECT_EQ(Control(C::ShapeBox)->GetLabel(), "puff");
-    EXPECT_EQ(win->pp_shapewidth->GetLabel(), "Width: 16px");
-    EXPECT_TRUE(win->pp_additive_chk->GetValue());
-    EXPECT_TRUE(win->pp_handlecenter_chk->GetValue());
-    EXPECT_FALSE(win->pp_handlex->IsThisEnabled());
-    EXPECT_FALSE(win->pp_handley_lbl->IsThisEnabled());
-    EXPECT_TRUE(win->pp_anglespecify_rb->GetValue());
-    EXPECT_EQ(win->pp_degrees->GetValue(), "30");
-    EXPECT_EQ(win->pp_layer->GetValue(), 3);
-    EXPECT_EQ(win->pp_colorrepeat_sld->GetValue(), 5);
-    EXPECT_FALSE(win->pp_animate_chk->IsThisEnabled()) << "a shape of one frame";
-    EXPECT_FALSE(win->pp_oneshot_chk->IsThisEnabled());
-    EXPECT_TRUE(win->pp_single_chk->IsThisEnabled());
+    EXPECT_EQ(win->particlepropertiespanel->pp_shapewidth->GetLabel(), "Width: 16px");
+    EXPECT_TRUE(win->particlepropertiespanel->pp_additive_chk->GetValue());
+    EXPECT_TRUE(win->particlepropertiespanel->pp_handlecenter_chk->GetValue());
+    EXPECT_FALSE(win->particlepropertiespanel->pp_handlex->IsThisEnabled());
+    EXPECT_FALSE(win->particlepropertiespanel->pp_handley_lbl->IsThisEnabled());
+    EXPECT_TRUE(win->particlepropertiespanel->pp_anglespecify_rb->GetValue());
+    EXPECT_EQ(win->particlepropertiespanel->pp_degrees->GetValue(), "30");
+    EXPECT_EQ(win->particlepropertiespanel->pp_layer->GetValue(), 3);
+    EXPECT_EQ(win->particlepropertiespanel->pp_colorrepeat_sld->GetValue(), 5);
+    EXPECT_FALSE(win->particlepropertiespanel->pp_animate_chk->IsThisEnabled()) << "a shape of one frame";
+    EXPECT_FALSE(win->particlepropertiespanel->pp_oneshot_chk->IsThisEnabled());
+    EXPECT_TRUE(win->particlepropertiespanel->pp_single_chk->IsThisEnabled());
 
     Select(f.flame->node);
-    EXPECT_EQ(win->pp_handlex->GetValue(), "4");
-    EXPECT_TRUE(win->pp_handlex->IsThisEnabled());
-    EXPECT_TRUE(win->pp_anglealign_rb->GetValue());
-    EXPECT_FALSE(win->pp_anglespecify_rb->GetValue());
-    EXPECT_FALSE(win->pp_additive_chk->GetValue());
-    win->updateParticlePropertyTab();
-    win->disableParticlePropertyTab();
-    win->enableParticlePropertyTab();
+    EXPECT_EQ(win->particlepropertiespanel->pp_handlex->GetValue(), "4");
+    EXPECT_TRUE(win->particlepropertiespanel->pp_handlex->IsThisEnabled());
+    EXPECT_TRUE(win->particlepropertiespanel->pp_anglealign_rb->GetValue());
+    EXPECT_FALSE(win->particlepropertiespanel->pp_anglespecify_rb->GetValue());
+    EXPECT_FALSE(win->particlepropertiespanel->pp_additive_chk->GetValue());
+    win->particlepropertiespanel->updateParticlePropertyTab();
+    win->particlepropertiespanel->disableParticlePropertyTab();
+    win->particlepropertiespanel->enableParticlePropertyTab();
     PumpEvents();
     EXPECT_TRUE(handled.empty()) << handled.front();
     EXPECT_EQ(win->dirty, 0);
@@ -193,7 +193,7 @@ TEST_F(ParticleTabGuiTest, ALiveEditReachesThePreviewTheTitleAndTheHistory) {
     const size_t rows = Rows().size();
 
     clock.Advance(1000);
-    Tick(win->pp_additive_chk, true);
+    Tick(win->particlepropertiespanel->pp_additive_chk, true);
     EXPECT_EQ(f.smoke->GetBlendMode(), BlendMode::Light);
     EXPECT_EQ(win->PreviewPane->effect.get(), copy) << "the playing copy took the change";
     EXPECT_EQ(Playing(1).GetBlendMode(), BlendMode::Light);
@@ -204,35 +204,35 @@ TEST_F(ParticleTabGuiTest, ALiveEditReachesThePreviewTheTitleAndTheHistory) {
 
     // Typing into a number field: one row per change of the text.
     clock.Advance(1000);
-    Type(win->pp_handlex, "-15");
+    Type(win->particlepropertiespanel->pp_handlex, "-15");
     EXPECT_EQ(f.smoke->GetHandleX(), -15);
     EXPECT_EQ(Playing(1).GetHandleX(), -15);
     EXPECT_EQ(Rows().back(), "Smoke emitter handle x set to -15");
 
     clock.Advance(1000);
-    Slide(win->pp_alpharepeat_sld, 6);
+    Slide(win->particlepropertiespanel->pp_alpharepeat_sld, 6);
     EXPECT_EQ(Rows().back(), "Smoke emitter alpha repeat set to 6");
     EXPECT_EQ(Playing(1).getalpharepeat(), 6);
 
     // "Auto Center" disables the handle fields; "Single" restarts the preview.
     clock.Advance(1000);
-    Tick(win->pp_handlecenter_chk, true);
-    EXPECT_FALSE(win->pp_handlex->IsThisEnabled());
-    EXPECT_FALSE(win->pp_handley_lbl->IsThisEnabled());
+    Tick(win->particlepropertiespanel->pp_handlecenter_chk, true);
+    EXPECT_FALSE(win->particlepropertiespanel->pp_handlex->IsThisEnabled());
+    EXPECT_FALSE(win->particlepropertiespanel->pp_handley_lbl->IsThisEnabled());
     clock.Advance(1000);
-    Tick(win->pp_single_chk, true);
-    EXPECT_TRUE(win->pp_oneshot_chk->IsThisEnabled());
+    Tick(win->particlepropertiespanel->pp_single_chk, true);
+    EXPECT_TRUE(win->particlepropertiespanel->pp_oneshot_chk->IsThisEnabled());
     EXPECT_NE(win->PreviewPane->effect.get(), copy);
     clock.Advance(1000);
-    Tick(win->pp_single_chk, false);
-    EXPECT_FALSE(win->pp_oneshot_chk->IsThisEnabled());
+    Tick(win->particlepropertiespanel->pp_single_chk, false);
+    EXPECT_FALSE(win->particlepropertiespanel->pp_oneshot_chk->IsThisEnabled());
     EXPECT_EQ(Rows().back(), "Smoke emitter single particle set to false");
     EXPECT_EQ(Rows().size(), rows + 6);
 
     // A disabled page's slider changes nothing.
     Select(f.fire->node);
     const size_t before = Rows().size();
-    Slide(win->pp_colorrepeat_sld, 9);
+    Slide(win->particlepropertiespanel->pp_colorrepeat_sld, 9);
     EXPECT_EQ(f.smoke->getcolorrepeat(), 0);
     EXPECT_EQ(Rows().size(), before);
 }
@@ -243,7 +243,7 @@ TEST_F(ParticleTabGuiTest, GroupParticlesChangesEveryEmitterOfTheRoot) {
     ASSERT_EQ(win->dirty, 0);
     const size_t rows = Rows().size();
     const veEffect* copy = win->PreviewPane->effect.get();
-    Tick(win->pp_groupparticles_chk, true);
+    Tick(win->particlepropertiespanel->pp_groupparticles_chk, true);
     for (const tEmitterPtr& em : {f.flame, f.smoke, f.glint})
         EXPECT_EQ(em->getgroupparticles(), 1) << em->GetName();
     EXPECT_EQ(f.halo->getgroupparticles(), 0);
@@ -269,7 +269,7 @@ TEST_F(ParticleTabGuiTest, ScreenshotOfTheTabWithAnEmitterSelected) {
     ASSERT_TRUE(image.IsOk());
     // Every control lies inside the page's scrolled area and inside its box,
     // at its full size.
-    auto* page = dynamic_cast<wxScrolledWindow*>(win->szr_pp_main->GetContainingWindow());
+    auto* page = dynamic_cast<wxScrolledWindow*>(win->particlepropertiespanel->szr_pp_main->GetContainingWindow());
     ASSERT_NE(page, nullptr);
     const wxRect area(page->CalcScrolledPosition(wxPoint(0, 0)), page->GetVirtualSize());
     for (size_t i = 0; i < kParticleControls; ++i) {

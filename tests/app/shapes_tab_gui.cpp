@@ -24,8 +24,10 @@
 #include "app/effect_preview.h"
 #include "app/main_window.h"
 #include "app/menu_tables.h"
+#include "app/particle_panel.h"
 #include "app/shape_list.h"
 #include "app/shape_views.h"
+#include "app/shapes_panel.h"
 #include "app/startup_values.h"
 #include "document/anim_shape_file.h"
 #include "document/working_file.h"
@@ -119,29 +121,29 @@ protected:
         win->Show();
         ASSERT_TRUE(WaitShown(win, 800, 600));
     }
-    long ItemOf(const std::string& label) const { return win->s_shapelist->FindItem(-1, wxString::FromUTF8(label)); }
+    long ItemOf(const std::string& label) const { return win->shapelistpanel->s_shapelist->FindItem(-1, wxString::FromUTF8(label)); }
     void SelectItem(long item) {
-        win->s_shapelist->SetItemState(item, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-        win->s_shapelist->SelectedItem = item;  // as the selection event leaves it
+        win->shapelistpanel->s_shapelist->SetItemState(item, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        win->shapelistpanel->s_shapelist->SelectedItem = item;  // as the selection event leaves it
     }
     void Popup(int id) {
         wxCommandEvent e(wxEVT_MENU, id);
-        e.SetEventObject(win->s_shapelist);
-        win->s_shapelist->GetEventHandler()->ProcessEvent(e);
+        e.SetEventObject(win->shapelistpanel->s_shapelist);
+        win->shapelistpanel->s_shapelist->GetEventHandler()->ProcessEvent(e);
     }
     wxImage LargeImage(long item) const {
         wxListItem info;
         info.SetId(item);
         info.SetMask(wxLIST_MASK_IMAGE);
-        win->s_shapelist->GetItem(info);
-        return win->s_shapelist->GetImageList(wxIMAGE_LIST_NORMAL)->GetBitmap(info.GetImage()).ConvertToImage();
+        win->shapelistpanel->s_shapelist->GetItem(info);
+        return win->shapelistpanel->s_shapelist->GetImageList(wxIMAGE_LIST_NORMAL)->GetBitmap(info.GetImage()).ConvertToImage();
     }
 };
 
 TEST_F(ShapesTabGuiTest, ImportedShapesShowInTheListAndTheTree) {
     Open();
-    ASSERT_EQ(win->s_shapelist->GetItemCount(), 2);
-    EXPECT_EQ(win->s_shapelist->GetItemText(0), "dot.png");
+    ASSERT_EQ(win->shapelistpanel->s_shapelist->GetItemCount(), 2);
+    EXPECT_EQ(win->shapelistpanel->s_shapelist->GetItemText(0), "dot.png");
     // The tree shows the fixed images after the shapes' own.
     EXPECT_EQ(win->EffectsLibTree->GetImageList(), dynamic_cast<WxParticleImageList&>(*f.lib->imagelist).SmallImageImage);
     EXPECT_EQ(win->EffectsLibTree->GetImageList()->GetImageCount(), 8);
@@ -162,9 +164,9 @@ TEST_F(ShapesTabGuiTest, ImportedShapesShowInTheListAndTheTree) {
     EXPECT_TRUE(win->autosavetimer->IsRunning());
     win->autosavetimer->Stop();
 
-    ASSERT_EQ(win->s_shapelist->GetItemCount(), 4);
-    EXPECT_EQ(win->s_shapelist->GetItemText(2), "still.png");
-    EXPECT_EQ(win->s_shapelist->GetItemText(3), "burst");  // ".vpa" is not shown
+    ASSERT_EQ(win->shapelistpanel->s_shapelist->GetItemCount(), 4);
+    EXPECT_EQ(win->shapelistpanel->s_shapelist->GetItemText(2), "still.png");
+    EXPECT_EQ(win->shapelistpanel->s_shapelist->GetItemText(3), "burst");  // ".vpa" is not shown
     EXPECT_EQ(win->settings.shapefolder, folder_->path().string());
     EXPECT_EQ(win->settings.animationsfolder, folder_->path().string());
     EXPECT_EQ(win->dirty, 1);
@@ -190,20 +192,20 @@ TEST_F(ShapesTabGuiTest, ImportedShapesShowInTheListAndTheTree) {
     wxArrayString dropped;
     dropped.Add(File("drop.png"));
     dropped.Add(File("DROP2.PNG"));
-    auto* target = dynamic_cast<DnDFile*>(win->s_shapelist->GetDropTarget());
+    auto* target = dynamic_cast<DnDFile*>(win->shapelistpanel->s_shapelist->GetDropTarget());
     ASSERT_NE(target, nullptr);
     EXPECT_TRUE(target->OnDropFiles(0, 0, dropped));
-    EXPECT_EQ(win->s_shapelist->GetItemCount(), 5);
-    EXPECT_EQ(win->s_shapelist->GetItemText(4), "drop.png");
+    EXPECT_EQ(win->shapelistpanel->s_shapelist->GetItemCount(), 5);
+    EXPECT_EQ(win->shapelistpanel->s_shapelist->GetItemText(4), "drop.png");
 
     // Delete asks about a shape in use; Clear Unused then drops the new ones.
     prompts.answers = {PromptAnswer::No};
     SelectItem(0);
     Popup(CmdId::DeleteShape);
     EXPECT_EQ(prompts.asked.back().caption, "Please Confirm");
-    EXPECT_EQ(win->s_shapelist->GetItemCount(), 5);
+    EXPECT_EQ(win->shapelistpanel->s_shapelist->GetItemCount(), 5);
     Popup(CmdId::ClearUnusedShapes);
-    EXPECT_EQ(win->s_shapelist->GetItemCount(), 2);
+    EXPECT_EQ(win->shapelistpanel->s_shapelist->GetItemCount(), 2);
     EXPECT_EQ(f.lib->shapelist.size(), 2u);
 }
 
@@ -301,7 +303,7 @@ TEST_F(ShapesTabGuiTest, AssignedShapePaintsInTheBoxWithItsHandle) {
     win->propertiesNotebook->SetSelection(1);
     win->particlepropertiespanel->Enable(true);
     Settle();
-    ShapePreview* box = win->pp_shapecanvas;
+    ShapePreview* box = win->particlepropertiespanel->pp_shapecanvas;
     ASSERT_EQ(box->GetClientSize(), wxSize(128, 128));
     EXPECT_EQ(box->cw, 128);  // painted on screen
     wxImage picture = BoxPicture(box);
@@ -340,7 +342,7 @@ TEST_F(ShapesTabGuiTest, AssignedShapePaintsInTheBoxWithItsHandle) {
     // The Shapes tab as the user sees it.
     win->propertiesNotebook->SetSelection(3);
     Settle();
-    EXPECT_EQ(win->s_shapelist->GetItemText(ItemOf("burst.vpa")), "burst.vpa");  // the page lists names
+    EXPECT_EQ(win->shapelistpanel->s_shapelist->GetItemText(ItemOf("burst.vpa")), "burst.vpa");  // the page lists names
     ASSERT_TRUE(SaveWindowShot(win, "shapes_tab.png").IsOk());
 }
 
@@ -381,10 +383,10 @@ TEST_F(ShapesTabGuiTest, ShapePropertiesPlayTheFrames) {
     ASSERT_NO_FATAL_FAILURE(ShowWithBurst(burst));
 
     // Activating the item opens its properties, not modal, sized to the frame within the limits.
-    wxListEvent activate(wxEVT_LIST_ITEM_ACTIVATED, win->s_shapelist->GetId());
-    activate.SetEventObject(win->s_shapelist);
+    wxListEvent activate(wxEVT_LIST_ITEM_ACTIVATED, win->shapelistpanel->s_shapelist->GetId());
+    activate.SetEventObject(win->shapelistpanel->s_shapelist);
     activate.m_itemIndex = ItemOf("burst");
-    win->s_shapelist->GetEventHandler()->ProcessEvent(activate);
+    win->shapelistpanel->s_shapelist->GetEventHandler()->ProcessEvent(activate);
     ShapePropertiesBase* dialog = nullptr;
     for (wxWindow* w : wxTopLevelWindows)
         if (auto* d = dynamic_cast<ShapePropertiesBase*>(w)) dialog = d;

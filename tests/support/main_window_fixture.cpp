@@ -11,6 +11,7 @@
 #include "app/effect_preview.h"
 #include "app/event_table.h"
 #include "app/history_list.h"
+#include "app/history_panel.h"
 #include "app/main_window.h"
 #include "app/process_exit.h"
 #include "document/editor_session.h"
@@ -75,14 +76,14 @@ void MainWindowTest::Close() {
 
 std::vector<std::string> MainWindowTest::Rows() const {
     std::vector<std::string> rows;
-    for (long i = 0; i < win->h_historylist->GetItemCount(); ++i)
-        rows.push_back(win->h_historylist->GetItemText(i).utf8_string());
+    for (long i = 0; i < win->historypanel->h_historylist->GetItemCount(); ++i)
+        rows.push_back(win->historypanel->h_historylist->GetItemText(i).utf8_string());
     return rows;
 }
 
 std::string MainWindowTest::LastRow() const {
-    const long n = win->h_historylist->GetItemCount();
-    return n ? win->h_historylist->GetItemText(n - 1).utf8_string() : "";
+    const long n = win->historypanel->h_historylist->GetItemCount();
+    return n ? win->historypanel->h_historylist->GetItemText(n - 1).utf8_string() : "";
 }
 
 void LibraryWindowTest::SetUp() {

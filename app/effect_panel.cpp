@@ -1,7 +1,4 @@
-// The "Effect" page of the main window: its layout, the view of the tab's
-// effect it shows (document/effect_props.h) and its handlers, which read
-// their control and call the tab's commands.
-#include "app/effect_tab.h"
+#include "app/effect_panel.h"
 
 #include <wx/checkbox.h>
 #include <wx/panel.h>
@@ -12,72 +9,96 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/event_table.h"
-#include "app/main_window.h"
+#include "app/graph_panel.h"
 #include "app/tab_controls.h"
-#include "editing/graph_gadget.h"
-#include "editing/wx_graph_panel.h"
 
 namespace {
 
 using C = EffectControl;
 
-// Runs a handler's command and shows what follows it on the page.
-void EditEffect(MainWindow& w, EffectControl control, int value) {
-    const std::optional<EffectEdit> e = EditEffectProperty(w.session, control, value);
-    if (!e) return;
-    ShowEffectTabView(w, e->view);
-    if (e->loopmarker && w.propertygraph) {
-        // Whatever attribute the widget shows.
-        SetGraphLoopMarker(*e->loopmarker, *w.propertygraph->graphgadget);
-        w.propertygraph->Refresh(false);
-    }
-}
+#define ROW(id, kind, method) VE_HANDLER_ROW(EffectPanel, id, kind, method)
+const HandlerRow<EffectPanel> kRows[] = {
+    ROW(CtrlId::Point, RadioButton, onPoint),
+    ROW(CtrlId::Area, RadioButton, onArea),
+    ROW(CtrlId::Line, RadioButton, onLine),
+    ROW(CtrlId::Ellipse, RadioButton, onEllipse),
+    ROW(CtrlId::EllipseArc, Text, onEllipseArc),
+    ROW(CtrlId::EffectType, RadioBox, onEffectType),
+    ROW(CtrlId::GridEmission, CheckBox, onGridEmission),
+    ROW(CtrlId::GridX, Text, onGridx),
+    ROW(CtrlId::GridY, Text, onGridy),
+    ROW(CtrlId::GridInwards, CheckBox, onGridInwards),
+    ROW(CtrlId::GridOutwards, CheckBox, onGridOutwards),
+    ROW(CtrlId::GridSpecified, CheckBox, onGridSpecified),
+    ROW(CtrlId::TraverseEdge, CheckBox, onTraverseEdge),
+    ROW(CtrlId::DistanceSetByLife, CheckBox, onDistanceSetByLife),
+    ROW(CtrlId::Kill, RadioButton, onKill),
+    ROW(CtrlId::LetFree, RadioButton, onLetFree),
+    ROW(CtrlId::LoopAround, RadioButton, onLoopAround),
+    ROW(CtrlId::EffectLength, Text, onEffectLength),
+    ROW(CtrlId::EffectHandleX, Text, onEffectHandleX),
+    ROW(CtrlId::EffectHandleY, Text, onEffectHandleY),
+    ROW(CtrlId::EffectHandleCenter, CheckBox, onEffectHandleCenter),
+    ROW(CtrlId::ReverseSpawn, CheckBox, onReverseSpawn),
+};
+#undef ROW
 
 }  // namespace
 
-wxWindow* EffectTabWindow(MainWindow& w, EffectControl control) {
+std::span<const HandlerRow<EffectPanel>> EffectPanel::EventTable() { return kRows; }
+
+void EffectPanel::Edit(EffectControl control, int value) {
+    const std::optional<EffectEdit> e = EditEffectProperty(session_, control, value);
+    if (!e) return;
+    ShowView(e->view);
+    if (e->loopmarker) graph_.ShowLoopMarker(*e->loopmarker);
+}
+
+wxWindow* EffectPanel::ControlWindow(EffectControl control) {
     switch (control) {
-        case C::EffectType: return w.ep_effect_type;
-        case C::HandleCenter: return w.ep_handlecenter_chk;
-        case C::HandleX: return w.ep_handlex;
-        case C::HandleY: return w.ep_handley;
-        case C::EmissionPanel: return w.ep_emissionpanel;
-        case C::GridEmission: return w.ep_gridemission_chk;
-        case C::GridXLabel: return w.ep_gridx_lbl;
-        case C::GridX: return w.ep_gridx;
-        case C::GridYLabel: return w.ep_gridy_lbl;
-        case C::GridY: return w.ep_gridy;
-        case C::ReverseSpawn: return w.ep_reversespawn_chk;
-        case C::Inwards: return w.ep_inwards_chk;
-        case C::Outwards: return w.ep_outwards_chk;
-        case C::Specified: return w.ep_specified_chk;
-        case C::ArcLabel: return w.ep_ellipsearc_lbl;
-        case C::Arc: return w.ep_ellipsearc;
-        case C::TraversalPanel: return w.ep_traversalpanel;
-        case C::TraverseEdge: return w.ep_useedgetraversal_chk;
-        case C::DistanceSetByLife: return w.ep_distancesetbylife_chk;
-        case C::LoopAround: return w.ep_looparound_rb;
-        case C::Kill: return w.ep_kill_rb;
-        case C::LetFree: return w.ep_letfree_rb;
-        case C::Loop: return w.ep_loop;
+        case C::EffectType: return ep_effect_type;
+        case C::HandleCenter: return ep_handlecenter_chk;
+        case C::HandleX: return ep_handlex;
+        case C::HandleY: return ep_handley;
+        case C::EmissionPanel: return ep_emissionpanel;
+        case C::GridEmission: return ep_gridemission_chk;
+        case C::GridXLabel: return ep_gridx_lbl;
+        case C::GridX: return ep_gridx;
+        case C::GridYLabel: return ep_gridy_lbl;
+        case C::GridY: return ep_gridy;
+        case C::ReverseSpawn: return ep_reversespawn_chk;
+        case C::Inwards: return ep_inwards_chk;
+        case C::Outwards: return ep_outwards_chk;
+        case C::Specified: return ep_specified_chk;
+        case C::ArcLabel: return ep_ellipsearc_lbl;
+        case C::Arc: return ep_ellipsearc;
+        case C::TraversalPanel: return ep_traversalpanel;
+        case C::TraverseEdge: return ep_useedgetraversal_chk;
+        case C::DistanceSetByLife: return ep_distancesetbylife_chk;
+        case C::LoopAround: return ep_looparound_rb;
+        case C::Kill: return ep_kill_rb;
+        case C::LetFree: return ep_letfree_rb;
+        case C::Loop: return ep_loop;
         case C::Count: break;
     }
     return nullptr;
 }
 
-void ShowEffectTabView(MainWindow& w, const EffectTabView& view) {
-    ShowTabView(view, [&w](EffectControl c) { return EffectTabWindow(w, c); });
+void EffectPanel::ShowView(const EffectTabView& view) {
+    ShowTabView(view, [this](EffectControl c) { return ControlWindow(c); });
 }
 
 // ---------------------------------------------------------------------------
 // Layout
 
-void MainWindow::layoutEffecttab() {
-    wxPanel* page = effectpropertiespanel;
-    szr_ep_main = new wxBoxSizer(wxVERTICAL);
+EffectPanel::EffectPanel(wxWindow* notebook, EditorSession& session, GraphPanel& graph, const wxValidator& numbers)
+    : wxPanel(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL),
+      session_(session),
+      graph_(graph) {
+    wxPanel* page = this;
+    auto* szr_ep_main = new wxBoxSizer(wxVERTICAL);
 
-    szr_ep_effecttype = new wxBoxSizer(wxHORIZONTAL);
+    auto* szr_ep_effecttype = new wxBoxSizer(wxHORIZONTAL);
     const wxString types[] = {"Point", "Area", "Line", "Ellipse"};
     ep_effect_type = new wxRadioBox(page, CtrlId::EffectType, "Effect Type", wxDefaultPosition, wxDefaultSize, 4,
                                     types, 1, wxRA_SPECIFY_ROWS);
@@ -86,8 +107,8 @@ void MainWindow::layoutEffecttab() {
     szr_ep_main->Add(szr_ep_effecttype, 0, wxALL, 2);
 
     // A number field of the page: numbers only, its first text and width.
-    auto field = [this](wxWindow* parent, int id, const char* text, int width, const char* tip) {
-        auto* f = new wxTextCtrl(parent, id, text, wxDefaultPosition, wxSize(width, -1), 0, numbervalidator);
+    auto field = [&numbers](wxWindow* parent, int id, const char* text, int width, const char* tip) {
+        auto* f = new wxTextCtrl(parent, id, text, wxDefaultPosition, wxSize(width, -1), 0, numbers);
         f->SetToolTip(tip);
         return f;
     };
@@ -103,7 +124,7 @@ void MainWindow::layoutEffecttab() {
     };
     const int centred = wxALL | wxALIGN_CENTER_VERTICAL;
 
-    szr_ep_handle = new wxStaticBoxSizer(wxHORIZONTAL, page, "Handle");
+    auto* szr_ep_handle = new wxStaticBoxSizer(wxHORIZONTAL, page, "Handle");
     wxWindow* box = szr_ep_handle->GetStaticBox();
     ep_handlecenter_chk = check(box, CtrlId::EffectHandleCenter, "Auto Center",
                                 "Set the handle of the effect to its center");
@@ -116,11 +137,11 @@ void MainWindow::layoutEffecttab() {
     szr_ep_handle->Add(ep_handley, 0, centred, 2);
     szr_ep_main->Add(szr_ep_handle, 0, wxEXPAND | wxALL, 2);
 
-    szr_ep_emissionpanel = new wxBoxSizer(wxVERTICAL);
+    auto* szr_ep_emissionpanel = new wxBoxSizer(wxVERTICAL);
     ep_emissionpanel = new wxPanel(page, wxID_ANY);
-    szr_ep_emissiontype = new wxStaticBoxSizer(wxVERTICAL, ep_emissionpanel, "Emission Settings");
+    auto* szr_ep_emissiontype = new wxStaticBoxSizer(wxVERTICAL, ep_emissionpanel, "Emission Settings");
     box = szr_ep_emissiontype->GetStaticBox();
-    szr_ep_emissiontyperow1 = new wxBoxSizer(wxHORIZONTAL);
+    auto* szr_ep_emissiontyperow1 = new wxBoxSizer(wxHORIZONTAL);
     ep_gridemission_chk =
         check(box, CtrlId::GridEmission, "Grid emission",
               "Toggle make the particles spawn randomly in the area or arranged in a grid pattern");
@@ -139,7 +160,7 @@ void MainWindow::layoutEffecttab() {
         check(box, CtrlId::ReverseSpawn, "Reverse Spawn Direction",
               "If grid emission is on, make the particles spawn in the opposite direction on the grid");
     szr_ep_emissiontyperow1->Add(ep_reversespawn_chk, 0, centred, 2);
-    szr_ep_emissiontyperow2 = new wxBoxSizer(wxHORIZONTAL);
+    auto* szr_ep_emissiontyperow2 = new wxBoxSizer(wxHORIZONTAL);
     ep_inwards_chk =
         check(box, CtrlId::GridInwards, "Inwards", "Force the particles to emit towards the handle of the effect");
     szr_ep_emissiontyperow2->Add(ep_inwards_chk, 0, centred, 2);
@@ -160,11 +181,11 @@ void MainWindow::layoutEffecttab() {
     szr_ep_emissionpanel->Add(ep_emissionpanel, 1, wxEXPAND);
     szr_ep_main->Add(szr_ep_emissionpanel, 0, wxEXPAND | wxALL, 2);
 
-    szr_ep_traversalpanel = new wxBoxSizer(wxVERTICAL);
+    auto* szr_ep_traversalpanel = new wxBoxSizer(wxVERTICAL);
     ep_traversalpanel = new wxPanel(page, wxID_ANY);
-    szr_ep_edgetraversal = new wxStaticBoxSizer(wxVERTICAL, ep_traversalpanel, "Edge Traversal Settings");
+    auto* szr_ep_edgetraversal = new wxStaticBoxSizer(wxVERTICAL, ep_traversalpanel, "Edge Traversal Settings");
     box = szr_ep_edgetraversal->GetStaticBox();
-    szr_ep_edgetraversalrow1 = new wxBoxSizer(wxHORIZONTAL);
+    auto* szr_ep_edgetraversalrow1 = new wxBoxSizer(wxHORIZONTAL);
     ep_useedgetraversal_chk = check(box, CtrlId::TraverseEdge, "Traverse Line",
                                     "Toggle edge traversal to make the particles travel along the line");
     szr_ep_edgetraversalrow1->Add(ep_useedgetraversal_chk, 0, centred, 2);
@@ -190,79 +211,79 @@ void MainWindow::layoutEffecttab() {
     szr_ep_traversalpanel->Add(ep_traversalpanel, 1, wxEXPAND);
     szr_ep_main->Add(szr_ep_traversalpanel, 0, wxEXPAND | wxALL, 2);
 
-    szr_ep_loopsettings = new wxStaticBoxSizer(wxHORIZONTAL, page, "Loop Settings");
+    auto* szr_ep_loopsettings = new wxStaticBoxSizer(wxHORIZONTAL, page, "Loop Settings");
     box = szr_ep_loopsettings->GetStaticBox();
     const char* looptip =
         "Set the time in millisecs the the effect should loop back to the beginning. Set to 0 to not loop.";
     ep_loop_lbl = label(box, "Effect length (millisecs)", looptip);
     szr_ep_loopsettings->Add(ep_loop_lbl, 0, centred, 2);
-    ep_loop = new wxTextCtrl(box, CtrlId::EffectLength, "0", wxDefaultPosition, wxDefaultSize, 0, numbervalidator);
+    ep_loop = new wxTextCtrl(box, CtrlId::EffectLength, "0", wxDefaultPosition, wxDefaultSize, 0, numbers);
     ep_loop->SetToolTip(looptip);
     szr_ep_loopsettings->Add(ep_loop, 0, centred, 2);
     szr_ep_main->Add(szr_ep_loopsettings, 0, wxEXPAND | wxALL, 2);
 
     page->SetSizer(szr_ep_main);
+    ConnectRows<EffectPanel>(*this, *this, kRows);
 }
 
 // ---------------------------------------------------------------------------
 // Enabling and filling
 
-void MainWindow::disableEffectPropertyTab() { ShowEffectTabView(*this, EnableEffectTab(false)); }
+void EffectPanel::disableEffectPropertyTab() { ShowView(EnableEffectTab(false)); }
 
-void MainWindow::enableEffectPropertyTab() { ShowEffectTabView(*this, EnableEffectTab(true)); }
+void EffectPanel::enableEffectPropertyTab() { ShowView(EnableEffectTab(true)); }
 
-void MainWindow::updateEffectPropertyTab() {
-    const tEffect* effect = EffectTabEffect(session);
+void EffectPanel::updateEffectPropertyTab() {
+    const tEffect* effect = EffectTabEffect(session_);
     if (!effect) {
         disableEffectPropertyTab();
         return;
     }
     // Selecting an emitter first after a library was opened must not leave the page greyed.
-    effectpropertiespanel->Enable(true);
-    ShowEffectTabView(*this, FillEffectTab(effect));
+    Enable(true);
+    ShowView(FillEffectTab(effect));
 }
 
-void MainWindow::disableEffectTypes() { ShowEffectTabView(*this, EnableEffectTypes(false)); }
-void MainWindow::enableEffectTypes() { ShowEffectTabView(*this, EnableEffectTypes(true)); }
-void MainWindow::disableTraverseEdgeSettings() { ShowEffectTabView(*this, EnableTraverseEdgeSettings(false)); }
-void MainWindow::enableTraverseEdgeSettings() { ShowEffectTabView(*this, EnableTraverseEdgeSettings(true)); }
-void MainWindow::disableEndBehaviour() { ShowEffectTabView(*this, EnableEndBehaviour(false)); }
-void MainWindow::enableEndBehaviour() { ShowEffectTabView(*this, EnableEndBehaviour(true)); }
+void EffectPanel::disableEffectTypes() { ShowView(EnableEffectTypes(false)); }
+void EffectPanel::enableEffectTypes() { ShowView(EnableEffectTypes(true)); }
+void EffectPanel::disableTraverseEdgeSettings() { ShowView(EnableTraverseEdgeSettings(false)); }
+void EffectPanel::enableTraverseEdgeSettings() { ShowView(EnableTraverseEdgeSettings(true)); }
+void EffectPanel::disableEndBehaviour() { ShowView(EnableEndBehaviour(false)); }
+void EffectPanel::enableEndBehaviour() { ShowView(EnableEndBehaviour(true)); }
 
 // ---------------------------------------------------------------------------
 // Handlers: each reads its control
 
-// No control of the page sends these: the type is the radio box's.
-void MainWindow::onPoint(wxCommandEvent&) {}
-void MainWindow::onArea(wxCommandEvent&) {}
-void MainWindow::onLine(wxCommandEvent&) {}
-void MainWindow::onEllipse(wxCommandEvent&) {}
+void EffectPanel::onPoint(wxCommandEvent&) {}
+void EffectPanel::onArea(wxCommandEvent&) {}
+void EffectPanel::onLine(wxCommandEvent&) {}
+void EffectPanel::onEllipse(wxCommandEvent&) {}
 
-void MainWindow::onEffectType(wxCommandEvent&) { EditEffect(*this, C::EffectType, ep_effect_type->GetSelection()); }
-void MainWindow::onEllipseArc(wxCommandEvent&) { EditEffect(*this, C::Arc, NumberInField(*ep_ellipsearc)); }
-void MainWindow::onGridEmission(wxCommandEvent&) {
-    EditEffect(*this, C::GridEmission, ep_gridemission_chk->GetValue());
+void EffectPanel::onEffectType(wxCommandEvent&) { Edit(C::EffectType, ep_effect_type->GetSelection()); }
+void EffectPanel::onEllipseArc(wxCommandEvent&) { Edit(C::Arc, NumberInField(*ep_ellipsearc)); }
+void EffectPanel::onGridEmission(wxCommandEvent&) {
+    Edit(C::GridEmission, ep_gridemission_chk->GetValue());
 }
-void MainWindow::onGridx(wxCommandEvent&) { EditEffect(*this, C::GridX, NumberInField(*ep_gridx)); }
-void MainWindow::onGridy(wxCommandEvent&) { EditEffect(*this, C::GridY, NumberInField(*ep_gridy)); }
-void MainWindow::onGridInwards(wxCommandEvent&) { EditEffect(*this, C::Inwards, 0); }
-void MainWindow::onGridOutwards(wxCommandEvent&) { EditEffect(*this, C::Outwards, 0); }
-void MainWindow::onGridSpecified(wxCommandEvent&) { EditEffect(*this, C::Specified, 0); }
-void MainWindow::onTraverseEdge(wxCommandEvent&) {
-    EditEffect(*this, C::TraverseEdge, ep_useedgetraversal_chk->GetValue());
+void EffectPanel::onGridx(wxCommandEvent&) { Edit(C::GridX, NumberInField(*ep_gridx)); }
+void EffectPanel::onGridy(wxCommandEvent&) { Edit(C::GridY, NumberInField(*ep_gridy)); }
+void EffectPanel::onGridInwards(wxCommandEvent&) { Edit(C::Inwards, 0); }
+void EffectPanel::onGridOutwards(wxCommandEvent&) { Edit(C::Outwards, 0); }
+void EffectPanel::onGridSpecified(wxCommandEvent&) { Edit(C::Specified, 0); }
+void EffectPanel::onTraverseEdge(wxCommandEvent&) {
+    Edit(C::TraverseEdge, ep_useedgetraversal_chk->GetValue());
 }
-void MainWindow::onDistanceSetByLife(wxCommandEvent&) {
-    EditEffect(*this, C::DistanceSetByLife, ep_distancesetbylife_chk->GetValue());
+void EffectPanel::onDistanceSetByLife(wxCommandEvent&) {
+    Edit(C::DistanceSetByLife, ep_distancesetbylife_chk->GetValue());
 }
-void MainWindow::onKill(wxCommandEvent&) { EditEffect(*this, C::Kill, 1); }
-void MainWindow::onLetFree(wxCommandEvent&) { EditEffect(*this, C::LetFree, 1); }
-void MainWindow::onLoopAround(wxCommandEvent&) { EditEffect(*this, C::LoopAround, 1); }
-void MainWindow::onEffectLength(wxCommandEvent&) { EditEffect(*this, C::Loop, NumberInField(*ep_loop)); }
-void MainWindow::onEffectHandleX(wxCommandEvent&) { EditEffect(*this, C::HandleX, NumberInField(*ep_handlex)); }
-void MainWindow::onEffectHandleY(wxCommandEvent&) { EditEffect(*this, C::HandleY, NumberInField(*ep_handley)); }
-void MainWindow::onEffectHandleCenter(wxCommandEvent&) {
-    EditEffect(*this, C::HandleCenter, ep_handlecenter_chk->GetValue());
+void EffectPanel::onKill(wxCommandEvent&) { Edit(C::Kill, 1); }
+void EffectPanel::onLetFree(wxCommandEvent&) { Edit(C::LetFree, 1); }
+void EffectPanel::onLoopAround(wxCommandEvent&) { Edit(C::LoopAround, 1); }
+void EffectPanel::onEffectLength(wxCommandEvent&) { Edit(C::Loop, NumberInField(*ep_loop)); }
+void EffectPanel::onEffectHandleX(wxCommandEvent&) { Edit(C::HandleX, NumberInField(*ep_handlex)); }
+void EffectPanel::onEffectHandleY(wxCommandEvent&) { Edit(C::HandleY, NumberInField(*ep_handley)); }
+void EffectPanel::onEffectHandleCenter(wxCommandEvent&) {
+    Edit(C::HandleCenter, ep_handlecenter_chk->GetValue());
 }
-void MainWindow::onReverseSpawn(wxCommandEvent&) {
-    EditEffect(*this, C::ReverseSpawn, ep_reversespawn_chk->GetValue());
+void EffectPanel::onReverseSpawn(wxCommandEvent&) {
+    Edit(C::ReverseSpawn, ep_reversespawn_chk->GetValue());
 }

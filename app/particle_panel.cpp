@@ -1,7 +1,4 @@
-// MainWindow's "Particle" tab: its layout, the view of the selected emitter
-// applied to the controls, and the handlers, which read their control and
-// call the tab's commands (document/particle_props.h).
-#include "app/particle_tab.h"
+#include "app/particle_panel.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -15,74 +12,105 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/event_table.h"
-#include "app/main_window.h"
+#include "app/settings.h"
 #include "app/shape_views.h"
 #include "app/startup_log.h"
 #include "app/tab_controls.h"
+#include "document/editor_session.h"
 #include "editing/wx_colour_panel.h"
 
 namespace {
 
 using C = ParticleControl;
 
-// Runs a handler's command and shows what follows it on the page.
-void EditParticle(MainWindow& w, ParticleControl control, int value) {
-    const std::optional<ParticleEdit> e = EditParticleProperty(w.session, control, value);
-    if (!e) return;
-    ShowParticleTabView(w, e->view);
-    if (e->repaintshape && w.pp_shapecanvas) w.pp_shapecanvas->Refresh(false);
-}
+#define ROW(id, kind, method) VE_HANDLER_ROW(ParticlePanel, id, kind, method)
+const HandlerRow<ParticlePanel> kRows[] = {
+    ROW(CtrlId::PrevFrame, Button, onPreviousFrame),
+    ROW(CtrlId::NextFrame, Button, onNextFrame),
+    ROW(CtrlId::Animate, CheckBox, onAnimate),
+    ROW(CtrlId::Once, CheckBox, onOnce),
+    ROW(CtrlId::RandomStartFrame, CheckBox, onRandomStartFrame),
+    ROW(CtrlId::ReverseAnimation, CheckBox, onReverseAnimation),
+    ROW(CtrlId::RandomColor, CheckBox, onRandomColor),
+    ROW(CtrlId::ColorRepeat, AnyScroll, onColorRepeat),
+    ROW(CtrlId::AlphaRepeat, AnyScroll, onAlphaRepeat),
+    ROW(CtrlId::AutoCenter, CheckBox, onAutoCenter),
+    ROW(CtrlId::HandleX, Text, onHandlex),
+    ROW(CtrlId::HandleY, Text, onHandley),
+    ROW(CtrlId::Layer, SpinCtrl, onLayerUpdated),
+    ROW(CtrlId::GroupParticles, CheckBox, onGroupParticles),
+    ROW(CtrlId::AngleAlign, RadioButton, onAngleAlign),
+    ROW(CtrlId::AngleRandom, RadioButton, onAngleRandom),
+    ROW(CtrlId::AngleSpecify, RadioButton, onAngleSpecify),
+    ROW(CtrlId::Degrees, Text, onDegrees),
+    ROW(CtrlId::Additive, CheckBox, onAdditive),
+    ROW(CtrlId::Relative, CheckBox, onRelative),
+    ROW(CtrlId::Single, CheckBox, onSingle),
+    ROW(CtrlId::OneShot, CheckBox, onOneShot),
+    ROW(CtrlId::LockAngle, CheckBox, onLockAngle),
+    ROW(CtrlId::AngleRelative, CheckBox, onAngleRelative),
+    ROW(CtrlId::UseEffectEmission, CheckBox, onUseEffectEmission),
+};
+#undef ROW
 
 }  // namespace
 
-wxWindow* ParticleTabWindow(MainWindow& w, ParticleControl control) {
+std::span<const HandlerRow<ParticlePanel>> ParticlePanel::EventTable() { return kRows; }
+
+void ParticlePanel::Edit(ParticleControl control, int value) {
+    const std::optional<ParticleEdit> e = EditParticleProperty(session_, control, value);
+    if (!e) return;
+    ShowView(e->view);
+    if (e->repaintshape) RepaintShape();
+}
+
+wxWindow* ParticlePanel::ControlWindow(ParticleControl control) {
     switch (control) {
-        case C::ShapeBox: return w.szr_pp_shape ? w.szr_pp_shape->GetStaticBox() : nullptr;
-        case C::ShapeCanvas: return w.pp_shapecanvas;
-        case C::ShapeWidth: return w.pp_shapewidth;
-        case C::ShapeHeight: return w.pp_shapeheight;
-        case C::PrevFrame: return w.pp_prevframe_btn;
-        case C::NextFrame: return w.pp_nextframe_btn;
-        case C::CurrentFrame: return w.pp_currentframe;
-        case C::Animate: return w.pp_animate_chk;
-        case C::Once: return w.pp_once_chk;
-        case C::RandomStartFrame: return w.pp_rndstartframe_chk;
-        case C::ReverseAnimation: return w.pp_reverseanim_chk;
-        case C::LayerLabel: return w.pp_layer_lbl;
-        case C::Layer: return w.pp_layer;
-        case C::GroupParticles: return w.pp_groupparticles_chk;
-        case C::ColourBand: return w.pp_colorbarpanel;
-        case C::RandomColor: return w.pp_randomcolor_chk;
-        case C::ColorRepeatLabel: return w.pp_colorrepeat;
-        case C::ColorRepeat: return w.pp_colorrepeat_sld;
-        case C::AlphaRepeatLabel: return w.pp_alpharepeat;
-        case C::AlphaRepeat: return w.pp_alpharepeat_sld;
-        case C::AutoCenter: return w.pp_handlecenter_chk;
-        case C::HandleXLabel: return w.pp_handlex_lbl;
-        case C::HandleX: return w.pp_handlex;
-        case C::HandleYLabel: return w.pp_handley_lbl;
-        case C::HandleY: return w.pp_handley;
-        case C::Additive: return w.pp_additive_chk;
-        case C::Relativity: return w.pp_relative_chk;
-        case C::Single: return w.pp_single_chk;
-        case C::OneShot: return w.pp_oneshot_chk;
-        case C::AngleAlign: return w.pp_anglealign_rb;
-        case C::AngleRandom: return w.pp_anglerandom_rb;
-        case C::AngleSpecify: return w.pp_anglespecify_rb;
-        case C::Degrees: return w.pp_degrees;
-        case C::LockAngle: return w.pp_lockangle_chk;
-        case C::AngleRelative: return w.pp_anglerelative_chk;
-        case C::UseEffectEmission: return w.pp_useeffectemission_chk;
+        case C::ShapeBox: return szr_pp_shape ? szr_pp_shape->GetStaticBox() : nullptr;
+        case C::ShapeCanvas: return pp_shapecanvas;
+        case C::ShapeWidth: return pp_shapewidth;
+        case C::ShapeHeight: return pp_shapeheight;
+        case C::PrevFrame: return pp_prevframe_btn;
+        case C::NextFrame: return pp_nextframe_btn;
+        case C::CurrentFrame: return pp_currentframe;
+        case C::Animate: return pp_animate_chk;
+        case C::Once: return pp_once_chk;
+        case C::RandomStartFrame: return pp_rndstartframe_chk;
+        case C::ReverseAnimation: return pp_reverseanim_chk;
+        case C::LayerLabel: return pp_layer_lbl;
+        case C::Layer: return pp_layer;
+        case C::GroupParticles: return pp_groupparticles_chk;
+        case C::ColourBand: return pp_colorbarpanel;
+        case C::RandomColor: return pp_randomcolor_chk;
+        case C::ColorRepeatLabel: return pp_colorrepeat;
+        case C::ColorRepeat: return pp_colorrepeat_sld;
+        case C::AlphaRepeatLabel: return pp_alpharepeat;
+        case C::AlphaRepeat: return pp_alpharepeat_sld;
+        case C::AutoCenter: return pp_handlecenter_chk;
+        case C::HandleXLabel: return pp_handlex_lbl;
+        case C::HandleX: return pp_handlex;
+        case C::HandleYLabel: return pp_handley_lbl;
+        case C::HandleY: return pp_handley;
+        case C::Additive: return pp_additive_chk;
+        case C::Relativity: return pp_relative_chk;
+        case C::Single: return pp_single_chk;
+        case C::OneShot: return pp_oneshot_chk;
+        case C::AngleAlign: return pp_anglealign_rb;
+        case C::AngleRandom: return pp_anglerandom_rb;
+        case C::AngleSpecify: return pp_anglespecify_rb;
+        case C::Degrees: return pp_degrees;
+        case C::LockAngle: return pp_lockangle_chk;
+        case C::AngleRelative: return pp_anglerelative_chk;
+        case C::UseEffectEmission: return pp_useeffectemission_chk;
     }
     return nullptr;
 }
 
-void ShowParticleTabView(MainWindow& w, const ParticleTabView& view) {
-    const bool relabelled = ShowTabView(view, [&w](ParticleControl c) { return ParticleTabWindow(w, c); });
+void ParticlePanel::ShowView(const ParticleTabView& view) {
+    const bool relabelled = ShowTabView(view, [this](ParticleControl c) { return ControlWindow(c); });
     // Labels of a new width move their neighbours.
-    if (relabelled && w.szr_pp_main) {
-        wxWindow* page = w.szr_pp_main->GetContainingWindow();
+    if (relabelled && szr_pp_main) {
+        wxWindow* page = szr_pp_main->GetContainingWindow();
         page->Layout();
         page->FitInside();
     }
@@ -91,9 +119,11 @@ void ShowParticleTabView(MainWindow& w, const ParticleTabView& view) {
 // ---------------------------------------------------------------------------
 // Building, enabling and filling
 
-void MainWindow::layoutParticleTab() {
+ParticlePanel::ParticlePanel(wxWindow* notebook, EditorSession& session, tAppSettings& settings,
+                             const wxValidator& numbers)
+    : wxPanel(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL), session_(session) {
     // The boxes scroll when the notebook is smaller than they are.
-    auto* page = new wxScrolledWindow(particlepropertiespanel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+    auto* page = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                       wxVSCROLL | wxHSCROLL);
     page->SetScrollRate(10, 10);
     szr_pp_main = new wxBoxSizer(wxHORIZONTAL);
@@ -154,9 +184,9 @@ void MainWindow::layoutParticleTab() {
     szr_pp_main->Add(szr_pp_shape, 0, wxALL, 1);
 
     // The right side: colour, general and angle settings stacked.
-    szr_pp_attributes = new wxBoxSizer(wxVERTICAL);
+    auto* szr_pp_attributes = new wxBoxSizer(wxVERTICAL);
     WriteStartupLog("Initialising colourbar");
-    szr_pp_colorbar = new wxStaticBoxSizer(wxVERTICAL, page, "Color Overtime");
+    auto* szr_pp_colorbar = new wxStaticBoxSizer(wxVERTICAL, page, "Color Overtime");
     wxStaticBox* colourbox = szr_pp_colorbar->GetStaticBox();
     pp_colorbarpanel = new tColourPanel(colourbox, session, settings.UpdateMode);
     pp_colorbarpanel->SetMinSize(wxSize(-1, 30));
@@ -184,10 +214,10 @@ void MainWindow::layoutParticleTab() {
     pp_handlecenter_chk = new wxCheckBox(generalbox, CtrlId::AutoCenter, "Auto Center");
     pp_handlex_lbl = new wxStaticText(generalbox, wxID_ANY, "Handle x");
     pp_handlex = new wxTextCtrl(generalbox, CtrlId::HandleX, wxEmptyString, wxDefaultPosition, wxSize(50, -1), 0,
-                                numbervalidator);
+                                numbers);
     pp_handley_lbl = new wxStaticText(generalbox, wxID_ANY, "Handle y");
     pp_handley = new wxTextCtrl(generalbox, CtrlId::HandleY, wxEmptyString, wxDefaultPosition, wxSize(50, -1), 0,
-                                numbervalidator);
+                                numbers);
     handle->Add(pp_handlecenter_chk, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     handle->Add(pp_handlex_lbl, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     handle->Add(pp_handlex, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
@@ -217,7 +247,7 @@ void MainWindow::layoutParticleTab() {
     szr_pp_anglesettings->Add(types, 0, wxLEFT | wxRIGHT, 2);
     auto* degrees = new wxBoxSizer(wxHORIZONTAL);
     pp_degrees = new wxTextCtrl(anglebox, CtrlId::Degrees, "0", wxDefaultPosition, wxSize(50, -1), 0,
-                                numbervalidator);
+                                numbers);
     pp_lockangle_chk = new wxCheckBox(anglebox, CtrlId::LockAngle, "Lock angle to motion");
     pp_anglerelative_chk = new wxCheckBox(anglebox, CtrlId::AngleRelative, "Relative");
     degrees->Add(pp_degrees, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
@@ -233,7 +263,7 @@ void MainWindow::layoutParticleTab() {
     page->FitInside();
     auto* pagesizer = new wxBoxSizer(wxVERTICAL);
     pagesizer->Add(page, 1, wxEXPAND);
-    particlepropertiespanel->SetSizer(pagesizer);
+    SetSizer(pagesizer);
 
     const struct {
         wxWindow* control;
@@ -274,61 +304,75 @@ void MainWindow::layoutParticleTab() {
         {pp_useeffectemission_chk, "Use the effect emission attributes, as opposed to the emitters own."},
     };
     for (const auto& t : tips) t.control->SetToolTip(t.tip);
+    ConnectRows<ParticlePanel>(*this, *this, kRows);
 }
 
-void MainWindow::disableParticlePropertyTab() { ShowParticleTabView(*this, EnableParticleTab(false)); }
+void ParticlePanel::disableParticlePropertyTab() { ShowView(EnableParticleTab(false)); }
 
-void MainWindow::enableParticlePropertyTab() { ShowParticleTabView(*this, EnableParticleTab(true)); }
+void ParticlePanel::enableParticlePropertyTab() { ShowView(EnableParticleTab(true)); }
 
-void MainWindow::updateParticlePropertyTab() {
-    if (!em) return;
-    ShowParticleTabView(*this, FillParticleTab(*em));
+void ParticlePanel::updateParticlePropertyTab() {
+    if (!session_.em) return;
+    ShowView(FillParticleTab(*session_.em));
 }
+
+void ParticlePanel::ShowEmitterHandle() {
+    if (session_.em) ShowView(ShowParticleHandle(*session_.em));
+    RepaintShape();
+}
+
+void ParticlePanel::RepaintShape() {
+    if (pp_shapecanvas) pp_shapecanvas->Refresh(false);
+}
+
+void ParticlePanel::ShowColourBand() { pp_colorbarpanel->ShowSelectedEmitter(); }
 
 // ---------------------------------------------------------------------------
 // Handlers: each reads its control
 
-void MainWindow::onPreviousFrame(wxCommandEvent&) { EditParticle(*this, C::PrevFrame, 0); }
-void MainWindow::onNextFrame(wxCommandEvent&) { EditParticle(*this, C::NextFrame, 0); }
-void MainWindow::onAnimate(wxCommandEvent&) { EditParticle(*this, C::Animate, pp_animate_chk->GetValue()); }
-void MainWindow::onOnce(wxCommandEvent&) { EditParticle(*this, C::Once, pp_once_chk->GetValue()); }
-void MainWindow::onRandomStartFrame(wxCommandEvent&) {
-    EditParticle(*this, C::RandomStartFrame, pp_rndstartframe_chk->GetValue());
+void ParticlePanel::onPreviousFrame(wxCommandEvent&) { Edit(C::PrevFrame, 0); }
+void ParticlePanel::onNextFrame(wxCommandEvent&) { Edit(C::NextFrame, 0); }
+void ParticlePanel::onAnimate(wxCommandEvent&) { Edit(C::Animate, pp_animate_chk->GetValue()); }
+void ParticlePanel::onOnce(wxCommandEvent&) { Edit(C::Once, pp_once_chk->GetValue()); }
+void ParticlePanel::onRandomStartFrame(wxCommandEvent&) {
+    Edit(C::RandomStartFrame, pp_rndstartframe_chk->GetValue());
 }
-void MainWindow::onReverseAnimation(wxCommandEvent&) {
-    EditParticle(*this, C::ReverseAnimation, pp_reverseanim_chk->GetValue());
+void ParticlePanel::onReverseAnimation(wxCommandEvent&) {
+    Edit(C::ReverseAnimation, pp_reverseanim_chk->GetValue());
 }
-void MainWindow::onRandomColor(wxCommandEvent&) {
-    EditParticle(*this, C::RandomColor, pp_randomcolor_chk->GetValue());
+void ParticlePanel::onRandomColor(wxCommandEvent&) {
+    Edit(C::RandomColor, pp_randomcolor_chk->GetValue());
 }
 // A disabled page's sliders change nothing.
-void MainWindow::onColorRepeat(wxScrollEvent&) {
-    if (pp_colorrepeat->IsEnabled()) EditParticle(*this, C::ColorRepeat, pp_colorrepeat_sld->GetValue());
+void ParticlePanel::onColorRepeat(wxScrollEvent&) {
+    if (pp_colorrepeat->IsEnabled()) Edit(C::ColorRepeat, pp_colorrepeat_sld->GetValue());
 }
-void MainWindow::onAlphaRepeat(wxScrollEvent&) {
-    if (pp_alpharepeat->IsEnabled()) EditParticle(*this, C::AlphaRepeat, pp_alpharepeat_sld->GetValue());
+void ParticlePanel::onAlphaRepeat(wxScrollEvent&) {
+    if (pp_alpharepeat->IsEnabled()) Edit(C::AlphaRepeat, pp_alpharepeat_sld->GetValue());
 }
-void MainWindow::onAutoCenter(wxCommandEvent&) {
-    EditParticle(*this, C::AutoCenter, pp_handlecenter_chk->GetValue());
+void ParticlePanel::onAutoCenter(wxCommandEvent&) {
+    Edit(C::AutoCenter, pp_handlecenter_chk->GetValue());
 }
-void MainWindow::onHandlex(wxCommandEvent&) { EditParticle(*this, C::HandleX, NumberInField(*pp_handlex)); }
-void MainWindow::onHandley(wxCommandEvent&) { EditParticle(*this, C::HandleY, NumberInField(*pp_handley)); }
-void MainWindow::onLayerUpdated(wxSpinEvent&) { EditParticle(*this, C::Layer, pp_layer->GetValue()); }
-void MainWindow::onGroupParticles(wxCommandEvent&) {
-    EditParticle(*this, C::GroupParticles, pp_groupparticles_chk->GetValue());
+void ParticlePanel::onHandlex(wxCommandEvent&) { Edit(C::HandleX, NumberInField(*pp_handlex)); }
+void ParticlePanel::onHandley(wxCommandEvent&) { Edit(C::HandleY, NumberInField(*pp_handley)); }
+void ParticlePanel::onLayerUpdated(wxSpinEvent&) { Edit(C::Layer, pp_layer->GetValue()); }
+void ParticlePanel::onLayerUp(wxCommandEvent&) {}
+void ParticlePanel::onLayerDown(wxCommandEvent&) {}
+void ParticlePanel::onGroupParticles(wxCommandEvent&) {
+    Edit(C::GroupParticles, pp_groupparticles_chk->GetValue());
 }
-void MainWindow::onAngleAlign(wxCommandEvent&) { EditParticle(*this, C::AngleAlign, 1); }
-void MainWindow::onAngleRandom(wxCommandEvent&) { EditParticle(*this, C::AngleRandom, 1); }
-void MainWindow::onAngleSpecify(wxCommandEvent&) { EditParticle(*this, C::AngleSpecify, 1); }
-void MainWindow::onDegrees(wxCommandEvent&) { EditParticle(*this, C::Degrees, NumberInField(*pp_degrees)); }
-void MainWindow::onAdditive(wxCommandEvent&) { EditParticle(*this, C::Additive, pp_additive_chk->GetValue()); }
-void MainWindow::onRelative(wxCommandEvent&) { EditParticle(*this, C::Relativity, pp_relative_chk->GetValue()); }
-void MainWindow::onSingle(wxCommandEvent&) { EditParticle(*this, C::Single, pp_single_chk->GetValue()); }
-void MainWindow::onOneShot(wxCommandEvent&) { EditParticle(*this, C::OneShot, pp_oneshot_chk->GetValue()); }
-void MainWindow::onLockAngle(wxCommandEvent&) { EditParticle(*this, C::LockAngle, pp_lockangle_chk->GetValue()); }
-void MainWindow::onAngleRelative(wxCommandEvent&) {
-    EditParticle(*this, C::AngleRelative, pp_anglerelative_chk->GetValue());
+void ParticlePanel::onAngleAlign(wxCommandEvent&) { Edit(C::AngleAlign, 1); }
+void ParticlePanel::onAngleRandom(wxCommandEvent&) { Edit(C::AngleRandom, 1); }
+void ParticlePanel::onAngleSpecify(wxCommandEvent&) { Edit(C::AngleSpecify, 1); }
+void ParticlePanel::onDegrees(wxCommandEvent&) { Edit(C::Degrees, NumberInField(*pp_degrees)); }
+void ParticlePanel::onAdditive(wxCommandEvent&) { Edit(C::Additive, pp_additive_chk->GetValue()); }
+void ParticlePanel::onRelative(wxCommandEvent&) { Edit(C::Relativity, pp_relative_chk->GetValue()); }
+void ParticlePanel::onSingle(wxCommandEvent&) { Edit(C::Single, pp_single_chk->GetValue()); }
+void ParticlePanel::onOneShot(wxCommandEvent&) { Edit(C::OneShot, pp_oneshot_chk->GetValue()); }
+void ParticlePanel::onLockAngle(wxCommandEvent&) { Edit(C::LockAngle, pp_lockangle_chk->GetValue()); }
+void ParticlePanel::onAngleRelative(wxCommandEvent&) {
+    Edit(C::AngleRelative, pp_anglerelative_chk->GetValue());
 }
-void MainWindow::onUseEffectEmission(wxCommandEvent&) {
-    EditParticle(*this, C::UseEffectEmission, pp_useeffectemission_chk->GetValue());
+void ParticlePanel::onUseEffectEmission(wxCommandEvent&) {
+    Edit(C::UseEffectEmission, pp_useeffectemission_chk->GetValue());
 }
