@@ -39,8 +39,8 @@ void LibraryOpened(FileSession& f, const std::string& path) {
     f.settings.effectsfolder = PathFolder(path);
     ClearPreviewManager(s);
     s.dirty = 0;
-    s.view.SetTitleName();
-    s.view.ShowStatus("");
+    s.frameview.SetTitleName();
+    s.frameview.ShowStatus("");
     f.settings.NewRecent(path);
     f.window.UpdateRecentMenu();
 }
@@ -49,10 +49,10 @@ void LibraryOpened(FileSession& f, const std::string& path) {
 // open one. A failure changes nothing but the status text.
 bool OpenLibraryAt(FileSession& f, const std::string& path) {
     EditorSession& s = f.session;
-    s.view.ShowStatus(kStatusLoading);
+    s.frameview.ShowStatus(kStatusLoading);
     tEffectslibraryPtr library = loadeffectslibrary(s, path);
     if (!library) {
-        s.view.ShowStatus("");
+        s.frameview.ShowStatus("");
         return false;
     }
     UseLoadedLibrary(s, library);
@@ -71,14 +71,14 @@ bool WriteLibrary(tEffectslibrary& library, const std::string& path) {
 bool OpenAtStartup(FileSession& f, const std::string& path, bool remember) {
     EditorSession& s = f.session;
     AutoSavePause pause(f.window);
-    s.view.ShowStatus(kStatusLoading);
+    s.frameview.ShowStatus(kStatusLoading);
     tEffectslibraryPtr library = loadeffectslibrary(s, path);
     if (library) UseLoadedLibrary(s, library);
     if (remember) f.settings.effectsfolder = PathFolder(path);
     ClearPreviewManager(s);
     s.dirty = 0;
-    s.view.SetTitleName();
-    s.view.ShowStatus("");
+    s.frameview.SetTitleName();
+    s.frameview.ShowStatus("");
     if (remember) {
         f.settings.NewRecent(path);
         f.window.UpdateRecentMenu();
@@ -123,7 +123,7 @@ SaveOutcome SaveLibrary(FileSession& f, bool saveas) {
     if (!saveas && !library.name.empty() && library.name != kUntitledName) {
         if (!WriteLibrary(library, library.name)) return SaveOutcome::Failed;
         s.dirty = 0;
-        s.view.SetTitleName();
+        s.frameview.SetTitleName();
         return SaveOutcome::Saved;
     }
 
@@ -135,7 +135,7 @@ SaveOutcome SaveLibrary(FileSession& f, bool saveas) {
     library.name = path;
     f.settings.effectsfolder = PathFolder(path);
     s.dirty = 0;
-    s.view.SetTitleName();
+    s.frameview.SetTitleName();
     f.settings.NewRecent(path);
     f.window.UpdateRecentMenu();
     return SaveOutcome::Saved;
@@ -152,7 +152,7 @@ void OnNew(FileSession& f) {
     s.effectclip = nullptr;
     s.emitterclip = nullptr;
     s.dirty = 0;
-    s.view.SetTitleName();
+    s.frameview.SetTitleName();
 }
 
 void OnOpen(FileSession& f) {
@@ -183,13 +183,13 @@ void OnImport(FileSession& f) {
     const FileAnswer answer = AskLibraryFile(kTitleImport, f.settings.importfolder, kFilterOpen, false);
     if (!answer.ok) return;
 
-    s.view.ShowStatus(kStatusReading);
+    s.frameview.ShowStatus(kStatusReading);
     if (tEffectslibraryPtr other = OpenEffectsLibrary(answer.path, nullptr, 0)) {
         std::vector<tEffectPtr> checked;
         if (f.window.SelectEffectsToImport(*other, checked)) {
             importeffects(s, checked, other->shapelist);
             s.dirty = 1;
-            s.view.SetTitleName();
+            s.frameview.SetTitleName();
             // Imported effects now belong to the open library: clearing the
             // other one leaves them whole.
             for (const tEffectPtr& effect : checked)
@@ -197,7 +197,7 @@ void OnImport(FileSession& f) {
         }
         other->ClearAll(0);
     }
-    s.view.ShowStatus("");
+    s.frameview.ShowStatus("");
     f.settings.importfolder = PathFolder(answer.path);
 }
 

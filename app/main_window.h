@@ -39,9 +39,10 @@ class wxTreeCtrl;
 
 inline constexpr int kAutoSaveTimerId = 6129;
 
-// The frame is the view and the preview of the editor session it holds:
-// commands run on the session and reach the window through those two ports
-// (the file commands and the Preview menu through two more).
+// The frame is the views and the preview of the editor session it holds:
+// commands run on the session and reach the window through those ports (the
+// file commands and the Preview menu through two more); it hands each part
+// on to the panel that shows it.
 class MainWindow : public wxFrame,
                    public EditorView,
                    public PreviewPort,
@@ -188,25 +189,27 @@ public:
     void onAutoSave(wxTimerEvent& event);
     void onAutoPlay(wxTimerEvent& event);
 
-    // --- EditorView: what the session's commands show --------------------------
-    void ShowHistory(const HistoryTab& tab) override;
+    // --- the session's views: the frame's own parts ----------------------------
     void ShowStatus(const std::string& text) override;
+    void ShowPreviewStatus(const std::string& text) override;
     void TreeItemSelected() override;
     void RestartAutoplay() override;
+    void ShowNothingSelected() override;
+    // The panels a selection fills, each told its part.
     void ShowEffectSelected(int reselect) override;
     void ShowEmitterSelected(int reselect) override;
-    void BuildShapeList() override;
     void RefreshAttributeList() override;
     void ClearAttributeList() override;
-    void ShowPreviewStatus(const std::string& text) override;
-    void BuildImageLists(tEffectslibrary& library) override;
     void DisablePropertyTabs() override;
     void DisableGraphPanel() override;
-    void ShowNothingSelected() override;
-    void AddShapeToList(const TAnimImagePtr& shape, int largeindex) override;
-    void RemoveShapeFromList(const TAnimImage* shape) override;
     void ShowEmitterShape() override;
     void ShowEmitterHandle() override;
+    // The Shapes and History pages' views, handed on.
+    void BuildImageLists(tEffectslibrary& library) override;
+    void BuildShapeList() override;
+    void AddShapeToList(const TAnimImagePtr& shape, int largeindex) override;
+    void RemoveShapeFromList(const TAnimImage* shape) override;
+    void ShowHistory(const HistoryTab& tab) override;
 
     // --- FileCommandsPort ----------------------------------------------------------
     void StopAutoSaveTimer() override;

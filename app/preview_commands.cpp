@@ -104,7 +104,7 @@ void onHideStatus(const PreviewMenu& m) {
         m.window.RunStatusTimer(true);
     } else {
         m.window.RunStatusTimer(false);
-        m.session.view.ShowPreviewStatus("");
+        m.session.frameview.ShowPreviewStatus("");
     }
 }
 

@@ -3,8 +3,15 @@
 #include "document/editor_copies.h"
 #include "document/library_tree.h"
 
-EditorSession::EditorSession(LibraryTreeView& t, PreviewPort& p, EditorView& v)
-    : tree(t), preview(p), view(v), effectslib(std::make_shared<tEffectslibrary>()) {
+EditorSession::EditorSession(LibraryTreeView& t, PreviewPort& p, FrameView& frame, SelectionView& selection,
+                             ShapesView& shapes, HistoryView& history)
+    : tree(t),
+      preview(p),
+      frameview(frame),
+      selectionview(selection),
+      shapesview(shapes),
+      historyview(history),
+      effectslib(std::make_shared<tEffectslibrary>()) {
     effectslib->Create();
 }
 
@@ -51,19 +58,19 @@ void ReplaceLibrary(EditorSession& s, const tEffectslibraryPtr& library) {
 
 void MarkLibraryChanged(EditorSession& s) {
     s.dirty = 1;
-    s.view.SetTitleName();
+    s.frameview.SetTitleName();
 }
 
 void RestartPreview(EditorSession& s, float x, float y) {
     if (!s.ef) return;
     s.preview.Play(CopyEditorEffect(*s.ef, s.previewManager(), 0), x, y);
-    s.view.RestartAutoplay();
+    s.frameview.RestartAutoplay();
 }
 
 void RestartPreviewInPlace(EditorSession& s) {
     if (!s.ef) return;
     s.preview.PlayInPlace(CopyEditorEffect(*s.ef, s.previewManager(), 0));
-    s.view.RestartAutoplay();
+    s.frameview.RestartAutoplay();
 }
 
 void UpdatePreviewEffect(EditorSession& s, const veEffect* edited) {
@@ -71,5 +78,5 @@ void UpdatePreviewEffect(EditorSession& s, const veEffect* edited) {
     const int wasdirty = s.dirty;
     s.dirty = 1;
     if (s.em && s.em->getsingleparticle()) RestartPreviewInPlace(s);
-    if (wasdirty == 0) s.view.SetTitleName();
+    if (wasdirty == 0) s.frameview.SetTitleName();
 }

@@ -3,8 +3,8 @@
 // selection, the changed mark, the clipboard and the attribute being edited.
 // Commands are functions over a session (document/tree_commands.h,
 // document/history_tab.h, document/property_edit.h and those that follow);
-// the session reaches the window only through its three ports, which app/
-// implements over wx and tests fake.
+// the session reaches the window only through its ports (the tree, the
+// preview and four narrow views), which app/ implements over wx and tests fake.
 #include <string>
 
 #include "document/model.h"
@@ -23,13 +23,20 @@ struct Selection {
 class EditorSession {
 public:
     // Starts with an empty library. The ports must outlive the session.
-    EditorSession(LibraryTreeView& tree, PreviewPort& preview, EditorView& view);
+    EditorSession(LibraryTreeView& tree, PreviewPort& preview, FrameView& frame, SelectionView& selection,
+                  ShapesView& shapes, HistoryView& history);
+    // The four views in one object.
+    EditorSession(LibraryTreeView& tree, PreviewPort& preview, EditorView& view)
+        : EditorSession(tree, preview, view, view, view, view) {}
     EditorSession(const EditorSession&) = delete;
     EditorSession& operator=(const EditorSession&) = delete;
 
     LibraryTreeView& tree;
     PreviewPort& preview;
-    EditorView& view;
+    FrameView& frameview;
+    SelectionView& selectionview;
+    ShapesView& shapesview;
+    HistoryView& historyview;
 
     tEffectslibraryPtr effectslib;  // the open library; never null
 

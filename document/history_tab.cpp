@@ -73,7 +73,7 @@ HistoryTab updateHistoryTab(EditorSession& s, int refresh) {
         }
         if (refresh == 0) tab.selectrow = RowOf(tab, current);
     }
-    s.view.ShowHistory(tab);
+    s.historyview.ShowHistory(tab);
     return tab;
 }
 
@@ -88,7 +88,7 @@ void onHistorySelected(EditorSession& s, const tEffectPtr& snapshot) {
     c->historyId = snapshot->historyId;
     CarryThumbnails(live, *c);
     s.effectslib->ClearTextures();
-    s.view.ShowStatus(c->GetName());
+    s.frameview.ShowStatus(c->GetName());
 
     VetoTreeSelect veto(s);
     // The live root's item takes the copy, and every item under it is made
@@ -145,5 +145,5 @@ void onHistoryNewEffect(EditorSession& s) {
 
 void onTabClicked(EditorSession& s, std::string_view pagetext) {
     if (pagetext == "History") updateHistoryTab(s, 1);
-    else if (pagetext == "Shapes") s.view.BuildShapeList();
+    else if (pagetext == "Shapes") s.shapesview.BuildShapeList();
 }

@@ -79,7 +79,7 @@ void ParticleImageList::initImagelist(std::vector<TAnimImagePtr>& shapes) {
     SetTreeEffectIcons(effect_icon, supereffect_icon);
 }
 
-void EditorView::BuildImageLists(tEffectslibrary& library) {
+void ShapesView::BuildImageLists(tEffectslibrary& library) {
     library.Create();
     library.imagelist->initImagelist(library.shapelist);
 }

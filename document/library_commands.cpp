@@ -15,8 +15,8 @@ namespace {
 
 // Nothing is selected: the menus, the attribute list and the History tab show it.
 void ShowNothingSelected(EditorSession& s) {
-    s.view.ShowNothingSelected();
-    s.view.ClearAttributeList();
+    s.frameview.ShowNothingSelected();
+    s.selectionview.ClearAttributeList();
     updateHistoryTab(s, 1);
 }
 
@@ -24,7 +24,7 @@ void StopPreview(EditorSession& s) {
     s.preview.Play(nullptr, 0, 0);
     // The counts are refreshed only while something plays: left alone they
     // would show what played before.
-    s.view.ShowPreviewStatus("");
+    s.frameview.ShowPreviewStatus("");
 }
 
 // An effect's tree image: its icon when it has one, else the image of its kind.
@@ -81,22 +81,22 @@ void createnewlib(EditorSession& s) {
     auto library = std::make_shared<tEffectslibrary>();
     library->Create();
     // The image lists first: the tree's effect images come from them.
-    s.view.BuildImageLists(*library);
+    s.shapesview.BuildImageLists(*library);
     ReplaceLibrary(s, library);
-    s.view.BuildShapeList();
-    s.view.DisablePropertyTabs();
+    s.shapesview.BuildShapeList();
+    s.selectionview.DisablePropertyTabs();
     CreateWorkingFile();
     StopPreview(s);
     ShowNothingSelected(s);
-    s.view.ShowStatus("");
-    s.view.DisableGraphPanel();
+    s.frameview.ShowStatus("");
+    s.selectionview.DisableGraphPanel();
 }
 
 tEffectslibraryPtr loadeffectslibrary(EditorSession& s, const std::string& path) {
     tEffectslibraryPtr library = OpenEffectsLibrary(path, nullptr, 1);
     s.effectclip = nullptr;
     s.emitterclip = nullptr;
-    if (library) s.view.BuildImageLists(*library);
+    if (library) s.shapesview.BuildImageLists(*library);
     return library;
 }
 
@@ -105,12 +105,12 @@ void UseLoadedLibrary(EditorSession& s, const tEffectslibraryPtr& library) {
     if (s.effectslib && s.effectslib != library) s.effectslib->ClearAll(1);
     ReplaceLibrary(s, library);
     ShowLibraryIcons(s, *library);
-    s.view.BuildShapeList();
-    s.view.DisablePropertyTabs();
+    s.shapesview.BuildShapeList();
+    s.selectionview.DisablePropertyTabs();
     ShowNothingSelected(s);
     StopPreview(s);
     // The panel would keep showing a graph of the replaced library.
-    s.view.DisableGraphPanel();
+    s.selectionview.DisableGraphPanel();
 }
 
 std::vector<tEffectPtr> ImportableEffects(const tEffectslibrary& library) {
@@ -150,7 +150,7 @@ void importeffects(EditorSession& s, const std::vector<tEffectPtr>& effects, con
         }
         AddShapeToWorkingFile(*shape);
     }
-    s.view.BuildShapeList();
+    s.shapesview.BuildShapeList();
 
     // Names are made free among the library's effects and those imported
     // before them, so that no two effects of the top level share a name.
@@ -177,5 +177,5 @@ void importeffects(EditorSession& s, const std::vector<tEffectPtr>& effects, con
         }
         lib.effects.push_back(effect);
     }
-    s.view.DisablePropertyTabs();
+    s.selectionview.DisablePropertyTabs();
 }

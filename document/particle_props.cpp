@@ -240,7 +240,7 @@ std::optional<ParticleEdit> EditParticleProperty(EditorSession& s, ParticleContr
     }
     ParticleEdit e = SetParticleProperty(*s.em, control, value);
     if (e.historytext.empty()) return std::nullopt;
-    if (control == C::UseEffectEmission) s.view.RefreshAttributeList();
+    if (control == C::UseEffectEmission) s.selectionview.RefreshAttributeList();
     FinishPropertyEdit(s, e.sequence, e.historytext);
     return e;
 }

@@ -314,29 +314,39 @@ public:
 };
 
 // What the commands show in the window around them besides the tree and the
-// preview: the title, the History tab, the status bar, the menus and panels
-// a selection fills.
-class EditorView {
+// preview, in four narrow views: the frame, the panels a selection fills,
+// the Shapes tab and the History tab.
+
+// The frame: its title, status bar, the menu items a selection enables and
+// the autoplay timer.
+class FrameView {
 public:
-    virtual ~EditorView() = default;
+    virtual ~FrameView() = default;
     // The title follows the library's name and its changed mark.
     virtual void SetTitleName() = 0;
-    // The History tab shows the rows (refilled or recoloured); Undo and Redo follow.
-    virtual void ShowHistory(const HistoryTab& tab) = 0;
     // Status-bar field 0.
     virtual void ShowStatus(const std::string& text) = 0;
+    // Status-bar field 1, where the playing preview counts its particles.
+    virtual void ShowPreviewStatus(const std::string&) {}
     // A tree item became the selection: Rename applies to it.
     virtual void TreeItemSelected() = 0;
     // The next automatic replay comes a full interval from now (when autoplay is on).
     virtual void RestartAutoplay() = 0;
+    // Nothing is selected: "Add Emitter" and "Create Icon" are disabled.
+    virtual void ShowNothingSelected() {}
+};
+
+// The panels a selection fills: the graph panel, the property tabs, the
+// attribute list, the colour band and the shape preview.
+class SelectionView {
+public:
+    virtual ~SelectionView() = default;
     // The session's selection became an effect (an emitter): the graph panel,
     // the property tabs, the attribute list, the colour band and the shape
     // preview show it and the menus follow. With reselect 1 the row the
     // object remembers is selected again in the attribute list.
     virtual void ShowEffectSelected(int reselect) = 0;
     virtual void ShowEmitterSelected(int reselect) = 0;
-    // The Shapes tab lists the library's shapes again.
-    virtual void BuildShapeList() = 0;
     // The attribute list's rows are built again for the selected effect or
     // emitter (their texts and marks follow its graphs and flags); the graph
     // being edited stays open. Commands that change which rows show or how
@@ -344,25 +354,10 @@ public:
     virtual void RefreshAttributeList() {}
     // The attribute list shows no rows: nothing is selected.
     virtual void ClearAttributeList() {}
-    // Status-bar field 1, where the playing preview counts its particles.
-    virtual void ShowPreviewStatus(const std::string&) {}
-    // The library gets image lists of its own over its shapes, filled
-    // (initImagelist); the tree and the Shapes tab show them from now on.
-    // Without a GUI the lists hold indices only.
-    virtual void BuildImageLists(tEffectslibrary& library);
     // The Particle and Effect tabs are disabled: nothing of theirs is selected.
     virtual void DisablePropertyTabs() {}
     // The graph panel and its curve widget are disabled until an item is selected.
     virtual void DisableGraphPanel() {}
-    // Nothing is selected: "Add Emitter" and "Create Icon" are disabled.
-    virtual void ShowNothingSelected() {}
-    // One shape more in the Shapes tab's list, at the end.
-    virtual void AddShapeToList(const TAnimImagePtr& shape, int largeindex) {
-        (void)shape;
-        (void)largeindex;
-    }
-    // The shape's item leaves the Shapes tab's list.
-    virtual void RemoveShapeFromList(const TAnimImage* shape) { (void)shape; }
     // The selected emitter's shape or frame changed: the Particle tab and
     // its shape box show it again.
     virtual void ShowEmitterShape() {}
@@ -370,3 +365,33 @@ public:
     // fields and "Auto Center" show it and the box repaints.
     virtual void ShowEmitterHandle() {}
 };
+
+// The Shapes tab and the library's image lists.
+class ShapesView {
+public:
+    virtual ~ShapesView() = default;
+    // The library gets image lists of its own over its shapes, filled
+    // (initImagelist); the tree and the Shapes tab show them from now on.
+    // Without a GUI the lists hold indices only.
+    virtual void BuildImageLists(tEffectslibrary& library);
+    // The Shapes tab lists the library's shapes again.
+    virtual void BuildShapeList() = 0;
+    // One shape more in the Shapes tab's list, at the end.
+    virtual void AddShapeToList(const TAnimImagePtr& shape, int largeindex) {
+        (void)shape;
+        (void)largeindex;
+    }
+    // The shape's item leaves the Shapes tab's list.
+    virtual void RemoveShapeFromList(const TAnimImage* shape) { (void)shape; }
+};
+
+// The History tab.
+class HistoryView {
+public:
+    virtual ~HistoryView() = default;
+    // The History tab shows the rows (refilled or recoloured); Undo and Redo follow.
+    virtual void ShowHistory(const HistoryTab& tab) = 0;
+};
+
+// All four views in one object: the doubles of tests and benchmarks.
+class EditorView : public FrameView, public SelectionView, public ShapesView, public HistoryView {};

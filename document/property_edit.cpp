@@ -43,8 +43,8 @@ void FinishPropertyEdit(EditorSession& s, PropertySequence sequence, const std::
             RestartPreviewInPlace(s);
             s.dirty = 1;
             updateHistoryTab(s, 1);
-            s.view.SetTitleName();
-            if (!s.em) s.view.RefreshAttributeList();
+            s.frameview.SetTitleName();
+            if (!s.em) s.selectionview.RefreshAttributeList();
             break;
     }
 }

@@ -102,7 +102,7 @@ void AddShapeToLibrary(EditorSession& s, const TAnimImagePtr& shape) {
         shape->smallindex = at.smallindex;
         shape->largeindex = at.largeindex;
     }
-    s.view.AddShapeToList(shape, shape->largeindex);
+    s.shapesview.AddShapeToList(shape, shape->largeindex);
     AddShapeToWorkingFile(*shape);
 }
 
@@ -205,7 +205,7 @@ void onAssignShape(EditorSession& s, const TAnimImagePtr& shape) {
     em.setimage(shape);
     if (em.node.IsOk()) s.tree.SetItemImage(em.node, shape->smallindex);
     em.setframe(0);
-    s.view.ShowEmitterShape();
+    s.selectionview.ShowEmitterShape();
     UpdatePreviewEffect(s, s.ef.get());
     if (s.ef)
         s.ef->saveHistory(em.GetName() + " emitter particle shape changed to " + shape->name, s.previewManager(),
@@ -261,7 +261,7 @@ bool onDeleteShape(EditorSession& s, const TAnimImagePtr& shape) {
     const auto at = std::find(shapes.begin(), shapes.end(), shape);
     if (at == shapes.end()) return false;
     shapes.erase(at);
-    s.view.RemoveShapeFromList(shape.get());
+    s.shapesview.RemoveShapeFromList(shape.get());
     MarkLibraryChanged(s);
     return true;
 }
@@ -269,7 +269,7 @@ bool onDeleteShape(EditorSession& s, const TAnimImagePtr& shape) {
 void onClearUnusedShapes(EditorSession& s) {
     tEffectslibrary& lib = *s.effectslib;
     std::erase_if(lib.shapelist, [&](const TAnimImagePtr& shape) { return !IsShapeUsed(shape.get(), lib); });
-    s.view.BuildShapeList();
+    s.shapesview.BuildShapeList();
 }
 
 int CountShapeUsers(const TAnimImage* shape, const tEffectslibrary& library) {

@@ -64,7 +64,7 @@ bool DragShapeHandle(EditorSession& s, int mx, int my, int cw, int ch) {
     s.em->sethandlecenter(0);
     s.em->SetHandleX(handle->x);
     s.em->SetHandleY(handle->y);
-    s.view.ShowEmitterHandle();
+    s.selectionview.ShowEmitterHandle();
     UpdatePreviewEffect(s, s.ef.get());
     return true;
 }

@@ -34,30 +34,30 @@ tEffectPtr RootOf(EditorSession& s, TreeItemId item, tEffect& effect) {
 
 void ShowEffectSelection(EditorSession& s, int reselect) {
     RestartPreview(s, 0, 0);
-    s.view.ShowEffectSelected(reselect);
+    s.selectionview.ShowEffectSelected(reselect);
 }
 
 void ShowEmitterSelection(EditorSession& s, int reselect) {
     tEffect& ef = *s.ef;
     ef.showall();
     if (s.hideemittersstatus) ef.showone(s.em.get());
-    s.view.ShowStatus(ef.GetName() + " > " + s.em->GetName());
+    s.frameview.ShowStatus(ef.GetName() + " > " + s.em->GetName());
     RestartPreview(s, 0, 0);
-    s.view.ShowEmitterSelected(reselect);
+    s.selectionview.ShowEmitterSelected(reselect);
 }
 
 void onTreeSelect(EditorSession& s) {
     if (s.vetotreeselect) return;
     const TreeItemId item = s.tree.GetSelection();
     s.SelectTreeNode(item);
-    s.view.TreeItemSelected();
-    s.view.RestartAutoplay();
+    s.frameview.TreeItemSelected();
+    s.frameview.RestartAutoplay();
     const TreeItemData data = item.IsOk() ? s.tree.GetItemData(item) : TreeItemData();
 
     if (const tEffectPtr effect = data.Effect()) {
         s.SelectTreeNodeEffect(item);
         s.effectslib->ClearTextures();
-        s.view.ShowStatus(effect->GetName());
+        s.frameview.ShowStatus(effect->GetName());
         s.SelectEffect(effect, RootOf(s, item, *effect));
         updateHistoryTab(s, 1);
         s.rootef->deselectall();

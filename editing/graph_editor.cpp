@@ -346,7 +346,7 @@ void GraphEditor::onResetGraph() {
     graphgadget->clearnodes();
     Record(HistoryText("reset"));
     // The row's mark follows its graph.
-    session.view.RefreshAttributeList();
+    session.selectionview.RefreshAttributeList();
 }
 
 void GraphEditor::SetGraphZoom(float z) {
